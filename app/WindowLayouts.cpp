@@ -23,7 +23,7 @@ bool IsMixer(const pluginhost::CPluginTable& entry) {
 /// Places one entry's window, bringing it up first when it has none (opening a registered
 /// plug-in only where `open` allows and it is no mixer).
 void PlaceClientWindow(pluginhost::CPluginManager& manager, pluginhost::CPluginTable* entry,
-                       const pluginui::WindowPlacement& placement, bool open,
+                       const pluginpages::WindowPlacement& placement, bool open,
                        pluginhost::IPluginWindows* windows) {
   if (!entry) return;
   if (!entry->Window()) {

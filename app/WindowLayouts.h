@@ -17,8 +17,8 @@ namespace app {
 
 /// The main window's placement, read and written by the shell.
 struct MainWindowPlacement {
-  std::function<pluginui::WindowPlacement()> get;
-  std::function<void(const pluginui::WindowPlacement&)> set;
+  std::function<pluginpages::WindowPlacement()> get;
+  std::function<void(const pluginpages::WindowPlacement&)> set;
 };
 
 /// A new layout named `name`: the main window's placement and, for every listed plug-in

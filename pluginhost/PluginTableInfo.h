@@ -31,7 +31,7 @@ inline constexpr DWORD kQueueFlagsOffline = 128;
 using PluginWindow = std::uintptr_t;
 
 /// The placement record an entry keeps for its window.
-using pluginui::WindowPlacement;
+using pluginpages::WindowPlacement;
 
 struct PluginTableInfo {
   std::string clsid;        ///< class identifier text in braces

@@ -20,7 +20,7 @@ void SerializeGuid(CArchive& ar, GUID& id) {
 
 } // namespace
 
-void SerializePlacement(CArchive& ar, pluginui::WindowPlacement& p) {
+void SerializePlacement(CArchive& ar, pluginpages::WindowPlacement& p) {
   if (ar.IsStoring()) {
     ar << p.length << p.flags << p.showCommand << p.minX << p.minY << p.maxX << p.maxY << p.left
        << p.top << p.right << p.bottom;

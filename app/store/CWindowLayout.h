@@ -15,7 +15,7 @@ namespace app {
 /// One plug-in window of a layout: the plug-in's class id and its window's placement.
 struct LayoutWindowRecord {
   GUID clsid{};
-  pluginui::WindowPlacement placement;
+  pluginpages::WindowPlacement placement;
   friend bool operator==(const LayoutWindowRecord&, const LayoutWindowRecord&) = default;
 };
 
@@ -24,7 +24,7 @@ struct LayoutWindowRecord {
 class CWindowLayout final : public CStoreItem {
  public:
   std::string name;
-  pluginui::WindowPlacement mainPlacement;
+  pluginpages::WindowPlacement mainPlacement;
   std::vector<LayoutWindowRecord> windows;
 
   /// Reading bounds the record count by the bytes left and replaces the layout only when the
@@ -41,6 +41,6 @@ struct CWindowLayoutList {
 };
 
 /// Writes or reads a 44-byte placement record.
-void SerializePlacement(CArchive& ar, pluginui::WindowPlacement& placement);
+void SerializePlacement(CArchive& ar, pluginpages::WindowPlacement& placement);
 
 } // namespace app

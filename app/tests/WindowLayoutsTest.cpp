@@ -16,7 +16,7 @@ namespace app {
 namespace {
 
 using pluginhost::CPluginTable;
-using pluginui::WindowPlacement;
+using pluginpages::WindowPlacement;
 
 /// The main frame's plug-in windows, recorded.
 struct FakeWindows final : pluginhost::IPluginWindows {

@@ -43,7 +43,7 @@ int AcceleratorFilter::TranslateUserAccelerator(QObject* target, QEvent* event) 
 }
 
 int AcceleratorFilter::TranslateKeyMessage(const MSG& message) {
-  using namespace pluginui;
+  using namespace pluginpages;
   if ((message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) || !m_lookup) return 0;
   if (KeepsItsKeys(QApplication::focusWidget())) return 0;
   std::uint8_t flags = 0;

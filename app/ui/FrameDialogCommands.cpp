@@ -44,8 +44,8 @@ void OpenSyncDialog(CVelmoApp& app, CMainFrame& frame) {
 }
 
 MainWindowPlacement MainOf(CMainFrame& frame) {
-  return {[&frame] { return pluginui::PlacementOf(frame); },
-          [&frame](const pluginui::WindowPlacement& p) { pluginui::ApplyPlacement(frame, p); }};
+  return {[&frame] { return pluginpages::PlacementOf(frame); },
+          [&frame](const pluginpages::WindowPlacement& p) { pluginpages::ApplyPlacement(frame, p); }};
 }
 
 pluginhost::CPluginManager* CurrentManager(CVelmoApp& app) {

@@ -51,7 +51,7 @@ bool FakeMainFrame::ActivatePluginWindow(pluginhost::CPluginTable& entry) {
 }
 
 bool FakeMainFrame::GetPlacement(const pluginhost::CPluginTable& entry,
-                                 pluginui::WindowPlacement& placement) {
+                                 pluginpages::WindowPlacement& placement) {
   auto it = placements.find(entry.Window());
   if (it == placements.end()) return false;
   placement = it->second;
@@ -59,7 +59,7 @@ bool FakeMainFrame::GetPlacement(const pluginhost::CPluginTable& entry,
 }
 
 bool FakeMainFrame::SetPlacement(pluginhost::CPluginTable& entry,
-                                 const pluginui::WindowPlacement& placement) {
+                                 const pluginpages::WindowPlacement& placement) {
   calls.push_back("place " + entry.GetClsidString());
   placements[entry.Window()] = placement;
   return true;

@@ -43,13 +43,13 @@ class FakeMainFrame final : public pluginhost::IPluginWindows {
   bool DestroyPluginWindow(pluginhost::CPluginTable& entry) override;
   bool ActivatePluginWindow(pluginhost::CPluginTable& entry) override;
   bool GetPlacement(const pluginhost::CPluginTable& entry,
-                    pluginui::WindowPlacement& placement) override;
+                    pluginpages::WindowPlacement& placement) override;
   bool SetPlacement(pluginhost::CPluginTable& entry,
-                    const pluginui::WindowPlacement& placement) override;
+                    const pluginpages::WindowPlacement& placement) override;
 
   bool canShow = true;
   std::vector<std::string> calls;  ///< "show {clsid}", "destroy ...", "activate ...", "place ..."
-  std::map<pluginhost::PluginWindow, pluginui::WindowPlacement> placements;
+  std::map<pluginhost::PluginWindow, pluginpages::WindowPlacement> placements;
 
  private:
   pluginhost::PluginWindow m_next = 100;

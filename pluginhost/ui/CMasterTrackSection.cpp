@@ -56,8 +56,8 @@ QAction* InsertCommand(QMenu& menu, int position, int id, const std::string& tex
 
 CMasterTrackSection::CMasterTrackSection(QWidget* parent)
     : QWidget(parent),
-      m_host(new PageHost([] {
-        PageHostOptions options;
+      m_host(new pluginpages::PageHost([] {
+        pluginpages::PageHostOptions options;
         options.pageMargins = kPageOverhang;
         return options;
       }(), this)),

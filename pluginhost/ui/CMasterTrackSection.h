@@ -25,10 +25,13 @@ namespace song {
 class IClipboard;
 }
 
+namespace pluginpages {
+class PageHost;
+}
+
 namespace pluginui {
 
 class CPageHostDlg;
-class PageHost;
 
 inline constexpr const char* kMasterTrackKey = "Software\\Corvane\\Zolm\\MasterTrack";
 inline constexpr const char* kMasterTrackName = "MstrTrkSect";
@@ -90,7 +93,7 @@ class CMasterTrackSection final : public QWidget {
   const std::vector<MasterTrackRecord>& Items() const { return m_items; }
   const std::vector<MasterTrackRecord>& Entries() const { return m_entries; }
   const std::vector<MasterTrackRecord>& Active() const { return m_active; }
-  PageHost& Host() const { return *m_host; }
+  pluginpages::PageHost& Host() const { return *m_host; }
   void SetDialogRunner(DialogRunner runner) { m_runDialog = std::move(runner); }
 
  protected:
@@ -107,7 +110,7 @@ class CMasterTrackSection final : public QWidget {
   std::vector<MasterTrackRecord> m_items;
   std::vector<MasterTrackRecord> m_entries;
   std::vector<MasterTrackRecord> m_active;  ///< the last switched on first
-  PageHost* m_host;
+  pluginpages::PageHost* m_host;
   DialogRunner m_runDialog;
 };
 

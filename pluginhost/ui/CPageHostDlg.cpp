@@ -15,15 +15,15 @@ const QMargins kPageMargins(2, 2, 6, 2);
 } // namespace
 
 CPageHostDlg::CPageHostDlg(QWidget* parent)
-    : PageDialog([this] {
-        PageHostOptions options;
+    : pluginpages::PageDialog([this] {
+        pluginpages::PageHostOptions options;
         options.site.statusChange = [this](DWORD flags) { return OnStatusChange(flags); };
         options.site.pageContainer = E_FAIL;
         options.pageMargins = kPageMargins;
         return options;
       }(), parent) {
-  connect(AddButton(kIdOk, tr("OK")), &QPushButton::clicked, this, &CPageHostDlg::OnOK);
-  connect(AddButton(kIdCancel, tr("Cancel")), &QPushButton::clicked, this, &QDialog::reject);
+  connect(AddButton(pluginpages::kIdOk, tr("OK")), &QPushButton::clicked, this, &CPageHostDlg::OnOK);
+  connect(AddButton(pluginpages::kIdCancel, tr("Cancel")), &QPushButton::clicked, this, &QDialog::reject);
   connect(AddButton(kIdApply, tr("Apply")), &QPushButton::clicked, this, &CPageHostDlg::OnApply);
 }
 
@@ -34,16 +34,16 @@ void CPageHostDlg::SetPage(REFCLSID pageClass, IUnknown* object) {
 
 bool CPageHostDlg::OnInitDialog() {
   Button(kIdApply)->setEnabled(false);
-  const QSize button = Button(kIdOk)->sizeHint();
+  const QSize button = Button(pluginpages::kIdOk)->sizeHint();
   const int rowWidth = 3 * button.width() + 2 * kButtonGap;
-  PageHost& host = Host();
+  pluginpages::PageHost& host = Host();
   IUnknown* objects[] = {m_object};
   if (FAILED(host.AddPage(m_pageClass, 1, objects))) {
     resize(rowWidth, button.height() + kPageRoom);
     LayoutButtons();
     return true;  // only the buttons
   }
-  const CPluginPageInfo& page = *host.Page(0);
+  const pluginpages::CPluginPageInfo& page = *host.Page(0);
   setWindowTitle(QString::fromStdWString(page.title));
   const int width = std::max<int>(rowWidth, page.size.cx);
   resize(width, button.height() + page.size.cy + kPageRoom);
@@ -56,18 +56,18 @@ bool CPageHostDlg::OnInitDialog() {
 int CPageHostDlg::RunModal() { return OnInitDialog() ? exec() : QDialog::Rejected; }
 
 void CPageHostDlg::OnApply() {
-  if (CPluginPageInfo* page = Host().ActivePage()) page->page->Apply();
+  if (pluginpages::CPluginPageInfo* page = Host().ActivePage()) page->page->Apply();
   if (m_showApply) Button(kIdApply)->setEnabled(false);
 }
 
 void CPageHostDlg::OnOK() {
-  CPluginPageInfo* page = Host().ActivePage();
+  pluginpages::CPluginPageInfo* page = Host().ActivePage();
   if (page && page->page->IsPageDirty() == S_OK && FAILED(page->page->Apply())) return;
   accept();
 }
 
 void CPageHostDlg::LayoutButtons() {
-  const QSize size = Button(kIdOk)->sizeHint();
+  const QSize size = Button(pluginpages::kIdOk)->sizeHint();
   const int top = height() - 1 - size.height();
   int left = width() / 2 + (m_showApply ? size.width() / 2 : 0);
   const int step = size.width() + kButtonGap;
@@ -77,8 +77,8 @@ void CPageHostDlg::LayoutButtons() {
     apply->setGeometry(left, top, size.width(), size.height());
     left -= step;
   }
-  Button(kIdCancel)->setGeometry(left, top, size.width(), size.height());
-  Button(kIdOk)->setGeometry(left - step, top, size.width(), size.height());
+  Button(pluginpages::kIdCancel)->setGeometry(left, top, size.width(), size.height());
+  Button(pluginpages::kIdOk)->setGeometry(left - step, top, size.width(), size.height());
 }
 
 HRESULT CPageHostDlg::OnStatusChange(DWORD flags) {

@@ -12,7 +12,7 @@ namespace pluginui {
 
 inline constexpr int kIdApply = 1091;
 
-class CPageHostDlg final : public PageDialog {
+class CPageHostDlg final : public pluginpages::PageDialog {
  public:
   explicit CPageHostDlg(QWidget* parent = nullptr);
 

@@ -86,7 +86,7 @@ void CPluginJobDlg::LayoutButtons(const QRect& client) {
   audition->hide();
   CPluginPageDlg::LayoutButtons(client);
   if (!(Item().type & kTypeAudioJob)) return;
-  const QRect ok = Button(kIdOk)->geometry();
+  const QRect ok = Button(pluginpages::kIdOk)->geometry();
   audition->setGeometry(ok.translated(-(ButtonWidth() + 2), 0));
   audition->show();
 }

@@ -19,21 +19,21 @@ constexpr int kButtonBottomGap = 7;
 CPluginPageDlg::CPluginPageDlg(pluginclients::CPluginItem& item,
                                pluginclients::CPluginWrapper* wrapper, QWidget* parent,
                                PluginWindowHooks hooks)
-    : PageDialog([this] {
-        PageHostOptions options;
+    : pluginpages::PageDialog([this] {
+        pluginpages::PageHostOptions options;
         options.activated = [this](int index) { OnActivated(index); };
         return options;
       }(), parent),
       m_item(item),
       m_wrapper(wrapper),
       m_hooks(std::move(hooks)) {
-  connect(AddButton(kIdOk, tr("OK")), &QPushButton::clicked, this, &QDialog::accept);
-  connect(AddButton(kIdCancel, tr("Cancel")), &QPushButton::clicked, this, &QDialog::reject);
+  connect(AddButton(pluginpages::kIdOk, tr("OK")), &QPushButton::clicked, this, &QDialog::accept);
+  connect(AddButton(pluginpages::kIdCancel, tr("Cancel")), &QPushButton::clicked, this, &QDialog::reject);
   AddButton(kIdAudition, tr("Audition"))->hide();
 }
 
 bool CPluginPageDlg::OnInitDialog() {
-  PageHost& host = Host();
+  pluginpages::PageHost& host = Host();
   if (FAILED(host.AddPagesOf(m_item.plugin.Get())) || host.PageCount() == 0) {
     host.ClearPages();
     ShowCommandFailure();
@@ -42,7 +42,7 @@ bool CPluginPageDlg::OnInitDialog() {
   setWindowTitle(QString::fromStdWString(host.Page(0)->title));
   if (const QIcon icon = RegisteredClassIcon(m_item.clsid); !icon.isNull()) setWindowIcon(icon);
 
-  const QSize button = Button(kIdOk)->sizeHint();
+  const QSize button = Button(pluginpages::kIdOk)->sizeHint();
   m_buttonWidth = button.width();
   m_buttonHeight = button.height();
   const int pageWidth = host.Page(0)->size.cx;
@@ -66,14 +66,14 @@ void CPluginPageDlg::LayoutButtons(const QRect& client) {
   const int top = client.bottom() + 1 - kButtonBottomGap - m_buttonHeight;
   const int cancelLeft =
       (client.width() - m_buttonWidth) / 2 + (m_buttonCount - 2) * m_buttonWidth / 2;
-  Button(kIdCancel)->setGeometry(cancelLeft, top, m_buttonWidth, m_buttonHeight);
-  Button(kIdOk)->setGeometry(cancelLeft - m_buttonWidth - 2, top, m_buttonWidth, m_buttonHeight);
+  Button(pluginpages::kIdCancel)->setGeometry(cancelLeft, top, m_buttonWidth, m_buttonHeight);
+  Button(pluginpages::kIdOk)->setGeometry(cancelLeft - m_buttonWidth - 2, top, m_buttonWidth, m_buttonHeight);
 }
 
 void CPluginPageDlg::OnHelp() { ShowPageHelp(m_hooks, Host().ActivePage(), m_item.folder); }
 
 void CPluginPageDlg::resizeEvent(QResizeEvent* event) {
-  PageDialog::resizeEvent(event);
+  pluginpages::PageDialog::resizeEvent(event);
   if (!Host().ActivePage() || m_buttonHeight == 0) return;
   m_buttonWidth = std::clamp(m_buttonWidth, kMinButtonWidth,
                              std::max(kMinButtonWidth, width() / m_buttonCount));

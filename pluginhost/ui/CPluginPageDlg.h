@@ -14,7 +14,7 @@ namespace pluginui {
 /// The unused Audition button's control id.
 inline constexpr int kIdAudition = 1056;
 
-class CPluginPageDlg : public PageDialog {
+class CPluginPageDlg : public pluginpages::PageDialog {
  public:
   CPluginPageDlg(pluginclients::CPluginItem& item, pluginclients::CPluginWrapper* wrapper,
                  QWidget* parent = nullptr, PluginWindowHooks hooks = {});

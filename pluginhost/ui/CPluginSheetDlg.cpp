@@ -27,8 +27,8 @@ class WaitCursor {
 
 CPluginSheetDlg::CPluginSheetDlg(const EffectRequest& request, bool alwaysShowTabs,
                                  IEffectDialogHost& host, QWidget* parent)
-    : PageDialog([this, alwaysShowTabs] {
-        PageHostOptions options;
+    : pluginpages::PageDialog([this, alwaysShowTabs] {
+        pluginpages::PageHostOptions options;
         options.alwaysShowTabs = alwaysShowTabs;
         options.site.statusChange = [this](DWORD flags) { return OnStatusChange(flags); };
         options.site.pageContainer = E_NOTIMPL;
@@ -37,8 +37,8 @@ CPluginSheetDlg::CPluginSheetDlg(const EffectRequest& request, bool alwaysShowTa
       }(), parent),
       m_request(request),
       m_host(host) {
-  connect(AddButton(kIdOk, tr("OK")), &QPushButton::clicked, this, &CPluginSheetDlg::OnOK);
-  connect(AddButton(kIdCancel, tr("Cancel")), &QPushButton::clicked, this, &QDialog::reject);
+  connect(AddButton(pluginpages::kIdOk, tr("OK")), &QPushButton::clicked, this, &CPluginSheetDlg::OnOK);
+  connect(AddButton(pluginpages::kIdCancel, tr("Cancel")), &QPushButton::clicked, this, &QDialog::reject);
   connect(AddButton(kIdEffectAudition, tr("Audition")), &QPushButton::clicked, this,
           &CPluginSheetDlg::OnAudition);
 }
@@ -73,7 +73,7 @@ bool CPluginSheetDlg::OnCreate() {
 
 bool CPluginSheetDlg::OnInitDialog() {
   setWindowTitle(QString::fromStdString(m_request.name));
-  PageHost& host = Host();
+  pluginpages::PageHost& host = Host();
   const QSize area = host.SizeFor(0);
   host.setGeometry(0, 0, area.width(), area.height());
   if (FAILED(host.ActivatePage(0, SW_SHOW))) {
@@ -84,7 +84,7 @@ bool CPluginSheetDlg::OnInitDialog() {
   ResetAuditionButton();
   m_converter.Negotiate(m_sink, m_request.conversion);
   if (m_converter.GetMode() == audiofiles::CAudioFileConverter::kModeNone) {
-    Button(kIdOk)->setEnabled(false);
+    Button(pluginpages::kIdOk)->setEnabled(false);
     Button(kIdEffectAudition)->setEnabled(false);
   }
   if (m_host.AudioMode() & kAudioModeOnlyWhilePlaying) {
@@ -114,7 +114,7 @@ void CPluginSheetDlg::OnAudition() {
   m_timer.start(kAuditionPollMs, this);
   Button(kIdEffectAudition)->setText(tr("Stop"));
   m_auditioning = true;
-  Button(kIdOk)->setEnabled(false);
+  Button(pluginpages::kIdOk)->setEnabled(false);
 }
 
 void CPluginSheetDlg::OnOK() {
@@ -134,17 +134,17 @@ void CPluginSheetDlg::OnOK() {
 void CPluginSheetDlg::timerEvent(QTimerEvent* event) {
   if (event->timerId() == m_timer.timerId() && m_auditioning && !m_host.IsAudioPreviewBusy())
     ResetAuditionButton();
-  PageDialog::timerEvent(event);
+  pluginpages::PageDialog::timerEvent(event);
 }
 
 void CPluginSheetDlg::LayoutButtons(const QRect& page) {
-  const QSize size = Button(kIdOk)->sizeHint();
+  const QSize size = Button(pluginpages::kIdOk)->sizeHint();
   const int width = std::max(page.width(), 3 * size.width() + 55);
   const int top = page.bottom() + 1 + kRowGap;
   const int cancelLeft = width - kRowGap - size.width();
   const int okLeft = cancelLeft - kOkGap - size.width();
-  Button(kIdCancel)->setGeometry(cancelLeft, top, size.width(), size.height());
-  Button(kIdOk)->setGeometry(okLeft, top, size.width(), size.height());
+  Button(pluginpages::kIdCancel)->setGeometry(cancelLeft, top, size.width(), size.height());
+  Button(pluginpages::kIdOk)->setGeometry(okLeft, top, size.width(), size.height());
   Button(kIdEffectAudition)
       ->setGeometry(okLeft - kAuditionGap - size.width(), top, size.width(), size.height());
   resize(width, top + size.height() + kRowGap);
@@ -154,11 +154,11 @@ void CPluginSheetDlg::ResetAuditionButton() {
   m_timer.stop();
   Button(kIdEffectAudition)->setText(tr("Audition"));
   m_auditioning = false;
-  Button(kIdOk)->setEnabled(true);
+  Button(pluginpages::kIdOk)->setEnabled(true);
 }
 
 HRESULT CPluginSheetDlg::OnStatusChange(DWORD flags) {
-  CPluginPageInfo* page = Host().ActivePage();
+  pluginpages::CPluginPageInfo* page = Host().ActivePage();
   if ((flags & (PROPPAGESTATUS_DIRTY | PROPPAGESTATUS_VALIDATE)) && page &&
       page->page->IsPageDirty() == S_OK)
     page->page->Apply();

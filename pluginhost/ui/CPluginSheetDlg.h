@@ -18,7 +18,7 @@ namespace pluginui {
 inline constexpr int kIdEffectAudition = 1081;
 inline constexpr int kAuditionPollMs = 100;
 
-class CPluginSheetDlg final : public PageDialog {
+class CPluginSheetDlg final : public pluginpages::PageDialog {
  public:
   CPluginSheetDlg(const EffectRequest& request, bool alwaysShowTabs, IEffectDialogHost& host,
                   QWidget* parent = nullptr);

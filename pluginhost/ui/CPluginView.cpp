@@ -8,13 +8,13 @@ namespace pluginui {
 
 CPluginView::CPluginView(CPinFrame& frame, PluginWindowHooks hooks)
     : QWidget(&frame), m_frame(frame), m_hooks(std::move(hooks)) {
-  PageHostOptions options;
+  pluginpages::PageHostOptions options;
   options.site.statusChange = [this](DWORD flags) { return OnStatusChange(flags); };
   options.site.pageContainer = E_FAIL;
   options.site.translateAccelerator = [this](MSG* message) {
     return m_hooks.frameAccelerator ? m_hooks.frameAccelerator(message) : S_FALSE;
   };
-  m_host = new PageHost(std::move(options), this);
+  m_host = new pluginpages::PageHost(std::move(options), this);
   m_host->setObjectName(QStringLiteral("230"));
 }
 
@@ -74,7 +74,7 @@ void CPluginView::FitFrame() {
   const QSize size = m_host->SizeFor(m_host->ActiveIndex() >= 0 ? m_host->ActiveIndex() : 0);
   resize(size);
   m_frame.resize(size);
-  KeepOnScreen(m_frame);
+  pluginpages::KeepOnScreen(m_frame);
 }
 
 } // namespace pluginui

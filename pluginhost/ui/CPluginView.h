@@ -46,7 +46,7 @@ class CPluginView final : public QWidget {
 
   /// The first page's description, empty before.
   const QString& Title() const { return m_title; }
-  PageHost& Host() { return *m_host; }
+  pluginpages::PageHost& Host() { return *m_host; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -58,7 +58,7 @@ class CPluginView final : public QWidget {
   CPinFrame& m_frame;
   PluginWindowHooks m_hooks;
   pluginhost::CPluginTable* m_entry = nullptr;
-  PageHost* m_host;
+  pluginpages::PageHost* m_host;
   QString m_title;
 };
 

@@ -17,7 +17,7 @@ void OpenHelpFile(const PluginWindowHooks& hooks, const QString& path, DWORD con
   QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-void ShowPageHelp(const PluginWindowHooks& hooks, CPluginPageInfo* page, const std::string& folder) {
+void ShowPageHelp(const PluginWindowHooks& hooks, pluginpages::CPluginPageInfo* page, const std::string& folder) {
   if (!page) return;
   const std::wstring wideFolder = com::FromUtf8(folder);
   if (SUCCEEDED(page->page->Help(wideFolder.c_str()))) return;

@@ -13,6 +13,10 @@ namespace pluginhost {
 class CPluginTable;
 }
 
+namespace pluginpages {
+struct CPluginPageInfo;
+}
+
 namespace pluginui {
 
 struct PluginWindowHooks {
@@ -24,7 +28,6 @@ struct PluginWindowHooks {
   std::function<void(const QString& path, DWORD context)> openHelpFile;
 };
 
-struct CPluginPageInfo;
 
 /// Opens a help file through the hook, or with the desktop's viewer (the topic is not
 /// passed on: the viewers take none).
@@ -32,6 +35,6 @@ void OpenHelpFile(const PluginWindowHooks& hooks, const QString& path, DWORD con
 
 /// A page's help: the page's own Help with `folder`; when that fails, the page's help file in
 /// that folder at its help context. Nothing without a page.
-void ShowPageHelp(const PluginWindowHooks& hooks, CPluginPageInfo* page, const std::string& folder);
+void ShowPageHelp(const PluginWindowHooks& hooks, pluginpages::CPluginPageInfo* page, const std::string& folder);
 
 } // namespace pluginui

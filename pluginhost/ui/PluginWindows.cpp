@@ -22,11 +22,11 @@ bool PluginWindows::ShowPluginWindow(pluginhost::CPluginManager& manager,
   // Each new window a step below the one opened before it, on the screen of the main frame;
   // its size comes with its plug-in, and the whole of it stays on the screen.
   if (const QScreen* screen = m_mainFrame ? m_mainFrame->screen() : QGuiApplication::primaryScreen())
-    frame->move(CascadePosition(screen->availableGeometry(), static_cast<int>(m_frames.size())));
+    frame->move(pluginpages::CascadePosition(screen->availableGeometry(), static_cast<int>(m_frames.size())));
   m_frames.push_back({frame, &manager});
   frame->SetPluginTable(&entry);
   frame->show();
-  KeepOnScreen(*frame);
+  pluginpages::KeepOnScreen(*frame);
   return true;
 }
 
@@ -48,18 +48,18 @@ bool PluginWindows::ActivatePluginWindow(pluginhost::CPluginTable& entry) {
 }
 
 bool PluginWindows::GetPlacement(const pluginhost::CPluginTable& entry,
-                                 pluginui::WindowPlacement& placement) {
+                                 pluginpages::WindowPlacement& placement) {
   CPluginFrame* frame = FrameOf(entry);
   if (!frame) return false;
-  placement = PlacementOf(*frame);
+  placement = pluginpages::PlacementOf(*frame);
   return true;
 }
 
 bool PluginWindows::SetPlacement(pluginhost::CPluginTable& entry,
-                                 const pluginui::WindowPlacement& placement) {
+                                 const pluginpages::WindowPlacement& placement) {
   CPluginFrame* frame = FrameOf(entry);
   if (!frame) return false;
-  ApplyPlacement(*frame, placement);
+  pluginpages::ApplyPlacement(*frame, placement);
   return true;
 }
 

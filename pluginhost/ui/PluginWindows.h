@@ -28,9 +28,9 @@ class PluginWindows final : public pluginhost::IPluginWindows {
   bool DestroyPluginWindow(pluginhost::CPluginTable& entry) override;
   bool ActivatePluginWindow(pluginhost::CPluginTable& entry) override;
   bool GetPlacement(const pluginhost::CPluginTable& entry,
-                    pluginui::WindowPlacement& placement) override;
+                    pluginpages::WindowPlacement& placement) override;
   bool SetPlacement(pluginhost::CPluginTable& entry,
-                    const pluginui::WindowPlacement& placement) override;
+                    const pluginpages::WindowPlacement& placement) override;
 
   /// The live frame of `entry`, or null.
   CPluginFrame* FrameOf(const pluginhost::CPluginTable& entry) const;

@@ -2,7 +2,7 @@
 
 #include "platform/com/TaskMemory.h"
 
-namespace pluginui {
+namespace pluginpages {
 namespace {
 
 std::wstring Take(LPOLESTR& text) {
@@ -28,4 +28,4 @@ void CPluginPageInfo::TakeInfo(PROPPAGEINFO& info) {
   helpContext = info.dwHelpContext;
 }
 
-} // namespace pluginui
+} // namespace pluginpages

@@ -8,7 +8,7 @@
 
 #include <string>
 
-namespace pluginui {
+namespace pluginpages {
 
 /// The help context of a page that reports none.
 inline constexpr DWORD kDefaultHelpContext = 3;
@@ -32,4 +32,4 @@ struct CPluginPageInfo {
   DWORD helpContext = kDefaultHelpContext;
 };
 
-} // namespace pluginui
+} // namespace pluginpages

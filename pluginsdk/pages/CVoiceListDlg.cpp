@@ -12,7 +12,7 @@
 #include <iterator>
 #include <optional>
 
-namespace pluginui {
+namespace pluginpages {
 namespace {
 
 constexpr BYTE kAuditionVelocity = 100;
@@ -191,4 +191,4 @@ void CVoiceListDlg::SendNote(BYTE note, BYTE velocity) {
   SendEvent(&m_note);
 }
 
-} // namespace pluginui
+} // namespace pluginpages

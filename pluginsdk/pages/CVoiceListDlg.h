@@ -15,7 +15,7 @@
 class QCheckBox;
 class QListWidget;
 
-namespace pluginui {
+namespace pluginpages {
 
 inline constexpr int kIdClickMonitor = 1092;
 inline constexpr int kIdMsbList = 1096;
@@ -82,4 +82,4 @@ class CVoiceListDlg : public PageDialog {
   int m_step = 0;
 };
 
-} // namespace pluginui
+} // namespace pluginpages

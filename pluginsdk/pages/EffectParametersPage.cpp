@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace pluginui {
+namespace pluginpages {
 
 namespace {
 
@@ -92,4 +92,4 @@ HRESULT EffectParametersPage::Apply() {
   return result;
 }
 
-} // namespace pluginui
+} // namespace pluginpages

@@ -12,7 +12,7 @@
 
 class QSlider;
 
-namespace pluginui {
+namespace pluginpages {
 
 /// Slider steps over a parameter's range.
 inline constexpr int kParameterSteps = 1000;
@@ -45,4 +45,4 @@ class EffectParametersPage final : public qtwindow::PropertyPageBase<> {
   std::vector<DWORD> m_dirty;
 };
 
-} // namespace pluginui
+} // namespace pluginpages

@@ -4,7 +4,7 @@
 
 #include <QKeyEvent>
 
-namespace pluginui {
+namespace pluginpages {
 namespace {
 
 constexpr LPARAM kReleasedBits = static_cast<LPARAM>(0xC0000000u);
@@ -42,4 +42,4 @@ KeyMessages MessagesOf(const QKeyEvent& event, HWND target) {
   return out;
 }
 
-} // namespace pluginui
+} // namespace pluginpages

@@ -8,7 +8,7 @@
 
 class QKeyEvent;
 
-namespace pluginui {
+namespace pluginpages {
 
 inline constexpr UINT WM_KEYDOWN = 0x100;
 inline constexpr UINT WM_KEYUP = 0x101;
@@ -31,4 +31,4 @@ UINT VirtualKeyOf(const QKeyEvent& event);
 /// The messages of `event` addressed to `target`.
 KeyMessages MessagesOf(const QKeyEvent& event, HWND target);
 
-} // namespace pluginui
+} // namespace pluginpages

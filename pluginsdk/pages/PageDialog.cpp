@@ -3,7 +3,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
-namespace pluginui {
+namespace pluginpages {
 
 PageDialog::PageDialog(PageHostOptions options, QWidget* parent)
     : QDialog(parent), m_host(new PageHost(std::move(options), this)) {}
@@ -27,4 +27,4 @@ void PageDialog::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
-} // namespace pluginui
+} // namespace pluginpages

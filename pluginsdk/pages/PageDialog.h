@@ -9,7 +9,7 @@
 
 class QPushButton;
 
-namespace pluginui {
+namespace pluginpages {
 
 /// Control ids of the dialogs' buttons.
 inline constexpr int kIdOk = 1;
@@ -34,4 +34,4 @@ class PageDialog : public QDialog {
   PageHost* m_host;
 };
 
-} // namespace pluginui
+} // namespace pluginpages

@@ -10,7 +10,7 @@
 #include <QKeyEvent>
 #include <QTabBar>
 
-namespace pluginui {
+namespace pluginpages {
 namespace {
 
 RECT ToRect(const QRect& r) {
@@ -225,4 +225,4 @@ void PageHost::UpdateTabs() {
   updateGeometry();
 }
 
-} // namespace pluginui
+} // namespace pluginpages

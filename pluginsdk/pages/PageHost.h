@@ -24,7 +24,7 @@
 
 class QTabBar;
 
-namespace pluginui {
+namespace pluginpages {
 
 /// The class contexts pages are created in.
 inline constexpr DWORD kPageContext = 0x1 | 0x2 | 0x4;
@@ -114,4 +114,4 @@ class PageHost final : public QWidget {
   QWidget* m_lastKeyReceiver = nullptr;
 };
 
-} // namespace pluginui
+} // namespace pluginpages

@@ -1,6 +1,6 @@
 #include "pluginsdk/pages/PageSite.h"
 
-namespace pluginui {
+namespace pluginpages {
 
 HRESULT PageSite::OnStatusChange(DWORD flags) {
   return m_answers.statusChange ? m_answers.statusChange(flags) : S_OK;
@@ -22,4 +22,4 @@ HRESULT PageSite::TranslateAccelerator(MSG* message) {
   return m_answers.translateAccelerator ? m_answers.translateAccelerator(message) : E_NOTIMPL;
 }
 
-} // namespace pluginui
+} // namespace pluginpages

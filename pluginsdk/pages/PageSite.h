@@ -9,7 +9,7 @@
 
 #include <functional>
 
-namespace pluginui {
+namespace pluginpages {
 
 /// The locale a site reports: the user's default.
 inline constexpr LCID kUserDefaultLocale = 0x0400;
@@ -42,4 +42,4 @@ class PageSite final : public com::ComObject<IPropertyPageSite> {
   PageSiteAnswers m_answers;
 };
 
-} // namespace pluginui
+} // namespace pluginpages

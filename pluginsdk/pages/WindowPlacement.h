@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace pluginui {
+namespace pluginpages {
 
 /// The position of a window: length, flags, show command, minimised and maximised positions
 /// and the normal rectangle, stored as 11 little-endian 32-bit words (44 bytes).
@@ -18,4 +18,4 @@ struct WindowPlacement {
   friend bool operator==(const WindowPlacement&, const WindowPlacement&) = default;
 };
 
-} // namespace pluginui
+} // namespace pluginpages

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace pluginui {
+namespace pluginpages {
 
 WindowPlacement PlacementOf(const QWidget& window) {
   WindowPlacement p;
@@ -52,4 +52,4 @@ QPoint CascadePosition(const QRect& area, int count) {
   return area.topLeft() + QPoint(step, step);
 }
 
-} // namespace pluginui
+} // namespace pluginpages

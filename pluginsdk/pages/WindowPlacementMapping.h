@@ -9,7 +9,7 @@
 
 class QWidget;
 
-namespace pluginui {
+namespace pluginpages {
 
 /// Show commands of a placement.
 inline constexpr std::uint32_t kShowNormal = 1;
@@ -37,4 +37,4 @@ void KeepOnScreen(QWidget& window);
 /// every 10 windows.
 QPoint CascadePosition(const QRect& area, int count);
 
-} // namespace pluginui
+} // namespace pluginpages

@@ -97,10 +97,10 @@ class HostWindows final : public pluginhost::IPluginWindows {
   }
 
   bool ActivatePluginWindow(pluginhost::CPluginTable&) override { return true; }
-  bool GetPlacement(const pluginhost::CPluginTable&, pluginui::WindowPlacement&) override {
+  bool GetPlacement(const pluginhost::CPluginTable&, pluginpages::WindowPlacement&) override {
     return false;
   }
-  bool SetPlacement(pluginhost::CPluginTable&, const pluginui::WindowPlacement&) override {
+  bool SetPlacement(pluginhost::CPluginTable&, const pluginpages::WindowPlacement&) override {
     return false;
   }
 

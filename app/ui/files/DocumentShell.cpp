@@ -17,7 +17,7 @@ namespace app {
 namespace {
 
 // The stored placement is the 44-byte record of eleven 32-bit words, as in memory.
-static_assert(sizeof(pluginui::WindowPlacement) == sizeof(song::FramePlacementBytes));
+static_assert(sizeof(pluginpages::WindowPlacement) == sizeof(song::FramePlacementBytes));
 
 } // namespace
 
@@ -48,16 +48,16 @@ int DocumentShell::AskToSave(song::CVelmoDoc& doc) {
 }
 
 bool DocumentShell::GetFramePlacement(song::CVelmoDoc&, song::FramePlacementBytes& out) {
-  const pluginui::WindowPlacement placement = pluginui::PlacementOf(m_frame);
+  const pluginpages::WindowPlacement placement = pluginpages::PlacementOf(m_frame);
   std::memcpy(out.data(), &placement, out.size());
   return true;
 }
 
 bool DocumentShell::SetFramePlacement(song::CVelmoDoc&, const song::FramePlacementBytes& in) {
-  pluginui::WindowPlacement placement;
+  pluginpages::WindowPlacement placement;
   std::memcpy(&placement, in.data(), in.size());
-  if (!m_frame.isVisible()) placement.showCommand = pluginui::kShowNormal;
-  pluginui::ApplyPlacement(m_frame, placement);
+  if (!m_frame.isVisible()) placement.showCommand = pluginpages::kShowNormal;
+  pluginpages::ApplyPlacement(m_frame, placement);
   return true;
 }
 

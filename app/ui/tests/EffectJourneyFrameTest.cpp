@@ -119,9 +119,9 @@ TEST_F(EffectJourney, AnLv2EffectOpensOnItsParameterPageAndItsOkPutsTheProcessed
   testing::ScriptedUser user({{[&] { return effectDialog() != nullptr; },
                                [&] {
                                  pluginui::CPluginSheetDlg* dialog = effectDialog();
-                                 pluginui::CPluginPageInfo* page = dialog->Host().ActivePage();
+                                 pluginpages::CPluginPageInfo* page = dialog->Host().ActivePage();
                                  auto* parameters =
-                                     page ? dynamic_cast<pluginui::EffectParametersPage*>(page->page.Get()) : nullptr;
+                                     page ? dynamic_cast<pluginpages::EffectParametersPage*>(page->page.Get()) : nullptr;
                                  if (parameters) {
                                    sliders = dialog->findChildren<QSlider*>().size();
                                    if (QSlider* first = parameters->Slider(0)) {
@@ -129,7 +129,7 @@ TEST_F(EffectJourney, AnLv2EffectOpensOnItsParameterPageAndItsOkPutsTheProcessed
                                      moved = true;
                                    }
                                  }
-                                 QTest::mouseClick(dialog->Button(pluginui::kIdOk), Qt::LeftButton);
+                                 QTest::mouseClick(dialog->Button(pluginpages::kIdOk), Qt::LeftButton);
                                }}});
   plate->trigger();
   ASSERT_TRUE(user.Done()) << "the effect dialog came up";

@@ -271,9 +271,9 @@ TEST(FramePluginWindows, APagesKeysReachTheFrameThroughItsSiteAndHelpGoesToTheAc
   pagetest::TestPageControl* page = pagetest::LastActivated(f.page.Clsid());
   ASSERT_NE(page, nullptr);
   ASSERT_NE(page->Site(), nullptr);
-  MSG space{nullptr, pluginui::WM_KEYDOWN, ' ', 1};
+  MSG space{nullptr, pluginpages::WM_KEYDOWN, ' ', 1};
   EXPECT_EQ(page->Site()->TranslateAccelerator(&space), S_OK) << "the frame ran it";
-  MSG other{nullptr, pluginui::WM_KEYDOWN, 'Q', 1};
+  MSG other{nullptr, pluginpages::WM_KEYDOWN, 'Q', 1};
   EXPECT_EQ(page->Site()->TranslateAccelerator(&other), S_FALSE);
   ASSERT_EQ(f.keys.size(), 2u);
   EXPECT_EQ(f.keys[0].wParam, static_cast<WPARAM>(' '));
@@ -308,7 +308,7 @@ TEST(FramePluginWindows, AWindowThatOutlivesTheFrameNoLongerCallsIt) {
   delete gone;
   pagetest::TestPageControl* page = pagetest::LastActivated(f.page.Clsid());
   ASSERT_NE(page, nullptr);
-  MSG space{nullptr, pluginui::WM_KEYDOWN, ' ', 1};
+  MSG space{nullptr, pluginpages::WM_KEYDOWN, ' ', 1};
   EXPECT_EQ(page->Site()->TranslateAccelerator(&space), S_FALSE);
   EXPECT_TRUE(f.keys.empty());
   ASSERT_TRUE(windows.FrameOf(entry.table)->close()) << "closing tells no one";
@@ -335,11 +335,11 @@ TEST(AcceleratorFilter, KeysInAPluginWindowGoToItsPageAndItsKeyMessagesToTheShor
     MSG message;
     bool runs;
   } cases[] = {
-      {"key-down", {nullptr, pluginui::WM_KEYDOWN, ' ', 1}, true},
-      {"the typed character", {nullptr, pluginui::WM_CHAR, ' ', 1}, false},
-      {"key-up", {nullptr, pluginui::WM_KEYUP, ' ', 1}, false},
-      {"extended Home", {nullptr, pluginui::WM_KEYDOWN, 36, 1 | pluginui::kExtendedKeyBit}, true},
-      {"keypad Home", {nullptr, pluginui::WM_KEYDOWN, 36, 1}, false},
+      {"key-down", {nullptr, pluginpages::WM_KEYDOWN, ' ', 1}, true},
+      {"the typed character", {nullptr, pluginpages::WM_CHAR, ' ', 1}, false},
+      {"key-up", {nullptr, pluginpages::WM_KEYUP, ' ', 1}, false},
+      {"extended Home", {nullptr, pluginpages::WM_KEYDOWN, 36, 1 | pluginpages::kExtendedKeyBit}, true},
+      {"keypad Home", {nullptr, pluginpages::WM_KEYDOWN, 36, 1}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -172,7 +172,7 @@ TEST_F(EffectDialog, OkWritesWhatTheConverterMakesAndTheAudioModeComesBack) {
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Halver"));
     EXPECT_FALSE(dialog.Host().TabsShown()) << "one page and tabs not asked for";
     EXPECT_EQ(m_host.toggles, std::vector<DWORD>{2}) << "audio runs always while open";
-    EXPECT_TRUE(dialog.Button(kIdOk)->isEnabled());
+    EXPECT_TRUE(dialog.Button(pluginpages::kIdOk)->isEnabled());
     dialog.OnOK();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
   }
@@ -198,7 +198,7 @@ TEST_F(EffectDialog, AuditionPlaysTheTargetUntilStoppedOrDone) {
   QTest::mouseClick(audition, Qt::LeftButton);
   EXPECT_TRUE(dialog.Auditioning());
   EXPECT_EQ(audition->text(), QStringLiteral("Stop"));
-  EXPECT_FALSE(dialog.Button(kIdOk)->isEnabled());
+  EXPECT_FALSE(dialog.Button(pluginpages::kIdOk)->isEnabled());
   ASSERT_EQ(m_host.previewed, std::vector<fs::path>{m_request.conversion.outputPath});
   audiofiles::WaveFormat format;
   audiofiles::CWaveFile reader;
@@ -208,7 +208,7 @@ TEST_F(EffectDialog, AuditionPlaysTheTargetUntilStoppedOrDone) {
   EXPECT_FALSE(dialog.Auditioning()) << "a second press stops the preview";
   EXPECT_EQ(m_host.stops, 1);
   EXPECT_EQ(audition->text(), QStringLiteral("Audition"));
-  EXPECT_TRUE(dialog.Button(kIdOk)->isEnabled());
+  EXPECT_TRUE(dialog.Button(pluginpages::kIdOk)->isEnabled());
 
   QTest::mouseClick(audition, Qt::LeftButton);
   m_host.busy = false;  // the preview ends by itself
@@ -256,7 +256,7 @@ TEST_F(EffectDialog, FailuresOfTheEffectOrTheSource) {
     ASSERT_EQ(dialog.OnCreate(), c.created);
     if (c.created) {
       ASSERT_TRUE(dialog.OnInitDialog());
-      EXPECT_FALSE(dialog.Button(kIdOk)->isEnabled());
+      EXPECT_FALSE(dialog.Button(pluginpages::kIdOk)->isEnabled());
       EXPECT_FALSE(dialog.Button(kIdEffectAudition)->isEnabled());
     }
     EXPECT_EQ(boxes.ShownIds(), c.boxes);

@@ -147,7 +147,7 @@ TEST_F(JobAudition, TheButtonShowsOnlyForAudioJobs) {
     auto dialog = Open();
     dialog->show();
     EXPECT_EQ(dialog->Button(kIdAudition)->isVisible(), (type & kTypeAudioJob) != 0);
-    const QRect ok = dialog->Button(kIdOk)->geometry();
+    const QRect ok = dialog->Button(pluginpages::kIdOk)->geometry();
     if (type & kTypeAudioJob) {
       EXPECT_EQ(dialog->Button(kIdAudition)->geometry().right(), ok.left() - 3);
     }

@@ -49,8 +49,8 @@ TEST(CPluginPageDlg, OnePageFillsTheAreaAboveTheButtonsWithoutTabs) {
   EXPECT_FALSE(dialog.Host().TabsShown());
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Red"));
   EXPECT_EQ(dialog.Host().geometry(), QRect(0, 0, 240, 150));
-  const QRect ok = dialog.Button(kIdOk)->geometry();
-  const QRect cancel = dialog.Button(kIdCancel)->geometry();
+  const QRect ok = dialog.Button(pluginpages::kIdOk)->geometry();
+  const QRect cancel = dialog.Button(pluginpages::kIdCancel)->geometry();
   EXPECT_GE(ok.top(), 150) << "the buttons lie under the page";
   EXPECT_EQ(ok.bottom() + 1 + 7, dialog.height());
   EXPECT_EQ(cancel.left() - ok.left(), dialog.ButtonWidth() + 2);
@@ -175,7 +175,7 @@ TEST(CPageHostDlg, CancelAppliesNothing) {
   ASSERT_TRUE(dialog.OnInitDialog());
   pagetest::TestPageControl* page = pagetest::LastActivated(settings.Clsid());
   page->MakeDirty();
-  QTest::mouseClick(dialog.Button(kIdCancel), Qt::LeftButton);
+  QTest::mouseClick(dialog.Button(pluginpages::kIdCancel), Qt::LeftButton);
   EXPECT_EQ(dialog.result(), QDialog::Rejected);
   EXPECT_EQ(page->Applied(), 0);
 }
@@ -201,7 +201,7 @@ TEST(CPageHostDlg, TheDialogIsAsWideAsThePageOrTheButtonRow) {
     EXPECT_NE(picture.pixelColor(0, 30), QColor(Qt::cyan)) << "the dialog paints around it";
     const QRect apply = dialog.Button(kIdApply)->geometry();
     EXPECT_EQ(apply.left(), c.width / 2 + apply.width() / 2) << "Apply takes the rightmost place";
-    EXPECT_EQ(dialog.Button(kIdCancel)->geometry().left(), apply.left() - apply.width() - 2);
+    EXPECT_EQ(dialog.Button(pluginpages::kIdCancel)->geometry().left(), apply.left() - apply.width() - 2);
   }
 }
 
@@ -217,7 +217,7 @@ TEST(CPageHostDlg, APageThatCannotBeMadeLeavesOnlyTheButtons) {
 // ---- Voice list --------------------------------------------------------------------------------
 
 // Records what the dialog sends and drives its audition timer by hand.
-class RecordingVoiceList final : public CVoiceListDlg {
+class RecordingVoiceList final : public pluginpages::CVoiceListDlg {
  public:
   bool SendEvent(tagMPEVENT* event) override {
     sent.push_back(event->eStatus == MPPATCH
@@ -255,7 +255,7 @@ TEST(CVoiceListDlg, WithoutADatabaseThePlainListsShowTheVoice) {
     int list;
     QString first;
     int row;
-  } cases[] = {{kIdMsbList, "0", 3}, {kIdLsbList, "0", 0}, {kIdProgramList, "1", 0}};
+  } cases[] = {{pluginpages::kIdMsbList, "0", 3}, {pluginpages::kIdLsbList, "0", 0}, {pluginpages::kIdProgramList, "1", 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.list);
     QListWidget* list = List(dialog, c.list);
@@ -265,7 +265,7 @@ TEST(CVoiceListDlg, WithoutADatabaseThePlainListsShowTheVoice) {
     EXPECT_EQ(list->item(0)->text(), c.first);
     EXPECT_EQ(list->currentRow(), c.row);
   }
-  List(dialog, kIdProgramList)->setCurrentRow(41);
+  List(dialog, pluginpages::kIdProgramList)->setCurrentRow(41);
   EXPECT_TRUE(dialog.sent.empty()) << "without Click Monitor nothing is sent";
   EXPECT_EQ(dialog.VoiceEvent().byPost3, 41) << "the choice is read back from the voice event";
 }
@@ -275,13 +275,13 @@ TEST(CVoiceListDlg, AuditionSendsTheVoiceThenEightNotesAndRestartsOnAChange) {
   dialog.SetVoiceEvent(Voice(0, 0, 0));
   dialog.OnInitDialog();
   dialog.SetClickMonitor(true);
-  List(dialog, kIdProgramList)->setCurrentRow(5);
+  List(dialog, pluginpages::kIdProgramList)->setCurrentRow(5);
   dialog.Tick();
   dialog.Tick();
   EXPECT_EQ(dialog.sent, (std::vector<std::string>{"voice 0 0 5", "note 14 100", "note 14 0",
                                                    "note 26 100", "note 26 0", "note 38 100"}));
   dialog.sent.clear();
-  List(dialog, kIdMsbList)->setCurrentRow(2);
+  List(dialog, pluginpages::kIdMsbList)->setCurrentRow(2);
   EXPECT_EQ(dialog.sent, (std::vector<std::string>{"note 38 0", "voice 2 0 5", "note 14 100"}))
       << "a change ends the note before the new voice and starts again from 14";
   dialog.sent.clear();
@@ -326,9 +326,9 @@ TEST(CVoiceListDlg, TheDatabasePageIsEmbeddedAndItsVoiceAuditioned) {
   dialog.SetDatabase(database.Get(), com::GuidLiteral("{5A0E2100-0000-4000-8000-000000000000}"));
   dialog.OnInitDialog();
   EXPECT_EQ(database->asked, DBK_VOICES);
-  EXPECT_TRUE(List(dialog, kIdMsbList)->isHidden()) << "no plain lists beside the page";
+  EXPECT_TRUE(List(dialog, pluginpages::kIdMsbList)->isHidden()) << "no plain lists beside the page";
   EXPECT_EQ(dialog.width(), 500);
-  EXPECT_EQ(dialog.Button(kIdOk)->y(), 204) << "the buttons sit 4 pixels under the page";
+  EXPECT_EQ(dialog.Button(pluginpages::kIdOk)->y(), 204) << "the buttons sit 4 pixels under the page";
   EXPECT_EQ(dialog.grab().toImage().pixelColor(250, 100), QColor(Qt::magenta));
   dialog.SetClickMonitor(true);
   pagetest::LastActivated(voices.Clsid())->MakeDirty();

@@ -23,8 +23,8 @@ constexpr QColor kHostColour(10, 20, 30);
 // The size of the pages here unless a test says otherwise.
 constexpr QSize kPageHostPage(200, 120);
 
-std::unique_ptr<PageHost> MakeHost(PageHostOptions options = {}) {
-  auto host = std::make_unique<PageHost>(std::move(options));
+std::unique_ptr<pluginpages::PageHost> MakeHost(pluginpages::PageHostOptions options = {}) {
+  auto host = std::make_unique<pluginpages::PageHost>(std::move(options));
   QPalette palette = host->palette();
   palette.setColor(QPalette::Window, kHostColour);
   host->setPalette(palette);
@@ -32,7 +32,7 @@ std::unique_ptr<PageHost> MakeHost(PageHostOptions options = {}) {
 }
 
 // Adds the pages, sizes the host to the first one plus room below it, activates it and shows.
-void ShowFirst(PageHost& host, IUnknown* object) {
+void ShowFirst(pluginpages::PageHost& host, IUnknown* object) {
   ASSERT_EQ(host.AddPagesOf(object), S_OK);
   host.resize(host.SizeFor(0) + QSize(0, 40));
   host.show();
@@ -57,7 +57,7 @@ TEST(PageHost, TabsShowOnlyForTwoPagesUnlessAsked) {
     std::vector<CLSID> ids{first.Clsid()};
     if (c.pages == 2) ids.push_back(second.Clsid());
     auto object = com::MakeObject<pagetest::PagedObject>(ids);
-    PageHostOptions options;
+    pluginpages::PageHostOptions options;
     options.alwaysShowTabs = c.alwaysShowTabs;
     auto host = MakeHost(options);
     ShowFirst(*host, object.Get());
@@ -78,7 +78,7 @@ TEST(PageHost, TabSelectionShowsItsPage) {
   PageClass second(MakeKind(L"Second", Qt::blue, kPageHostPage));
   auto object = com::MakeObject<pagetest::PagedObject>(std::vector{first.Clsid(), second.Clsid()});
   int activated = -2;
-  PageHostOptions options;
+  pluginpages::PageHostOptions options;
   options.activated = [&](int index) { activated = index; };
   auto host = MakeHost(options);
   ShowFirst(*host, object.Get());

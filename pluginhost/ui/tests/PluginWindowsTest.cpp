@@ -65,7 +65,7 @@ TEST(PluginWindows, OneOrTwoPagesShowTheFirstWithTabsOnlyForTwo) {
     EXPECT_EQ(window.entry.Window(), frame->WindowId());
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Colours"));
     EXPECT_EQ(frame->View().Title(), QStringLiteral("Red page"));
-    PageHost& host = frame->View().Host();
+    pluginpages::PageHost& host = frame->View().Host();
     EXPECT_EQ(host.TabsShown(), c.tabs);
     EXPECT_EQ(frame->size(), QSize(220, 140 + host.TabStripHeight()));
     const QImage picture = frame->grab().toImage();
@@ -164,19 +164,19 @@ TEST(PluginWindows, HelpFallsBackToThePagesHelpFile) {
 TEST(PluginWindows, PlacementsRoundTrip) {
   PageClass red(MakeKind(L"Red", Qt::red, kPluginWindowsPage));
   Window window({red.Clsid()});
-  pluginui::WindowPlacement placement;
+  pluginpages::WindowPlacement placement;
   EXPECT_FALSE(window.windows.GetPlacement(window.entry, placement)) << "no window yet";
   CPluginFrame* frame = window.Open();
-  placement.showCommand = kShowNormal;
+  placement.showCommand = pluginpages::kShowNormal;
   placement.left = 40, placement.top = 30, placement.right = 440, placement.bottom = 330;
   ASSERT_TRUE(window.windows.SetPlacement(window.entry, placement));
   EXPECT_EQ(frame->geometry(), QRect(40, 30, 400, 300));
-  pluginui::WindowPlacement read;
+  pluginpages::WindowPlacement read;
   ASSERT_TRUE(window.windows.GetPlacement(window.entry, read));
   EXPECT_EQ(read.left, 40);
   EXPECT_EQ(read.right, 440);
   EXPECT_EQ(read.bottom, 330);
-  EXPECT_EQ(read.showCommand, kShowNormal);
+  EXPECT_EQ(read.showCommand, pluginpages::kShowNormal);
   delete frame;
 }
 
@@ -196,8 +196,8 @@ TEST(PluginWindows, WindowsOpenOnTheScreenEachAStepBelowTheLast) {
   EXPECT_EQ(two->pos() - one->pos(), QPoint(24, 24)) << "not both in one place";
 
   // A placement kept from a larger screen or reaching below the bottom comes back on it.
-  pluginui::WindowPlacement placement;
-  placement.showCommand = kShowNormal;
+  pluginpages::WindowPlacement placement;
+  placement.showCommand = pluginpages::kShowNormal;
   placement.left = 100, placement.top = area.bottom() - 50, placement.right = 400, placement.bottom = area.bottom() + 150;
   ASSERT_TRUE(first.windows.SetPlacement(first.entry, placement));
   EXPECT_TRUE(area.contains(one->frameGeometry()));
@@ -224,13 +224,13 @@ TEST(PluginWindows, ARectangleIsMovedIntoTheScreensFreeArea) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
-    const QRect moved = MovedInto(c.frame, area);
+    const QRect moved = pluginpages::MovedInto(c.frame, area);
     EXPECT_EQ(moved.topLeft(), c.expected);
     EXPECT_EQ(moved.size(), c.frame.size());
   }
-  EXPECT_EQ(CascadePosition(QRect(10, 20, 800, 600), 0), QPoint(10, 20));
-  EXPECT_EQ(CascadePosition(QRect(10, 20, 800, 600), 3), QPoint(10 + 72, 20 + 72));
-  EXPECT_EQ(CascadePosition(QRect(10, 20, 800, 600), 10), QPoint(10, 20)) << "starts again";
+  EXPECT_EQ(pluginpages::CascadePosition(QRect(10, 20, 800, 600), 0), QPoint(10, 20));
+  EXPECT_EQ(pluginpages::CascadePosition(QRect(10, 20, 800, 600), 3), QPoint(10 + 72, 20 + 72));
+  EXPECT_EQ(pluginpages::CascadePosition(QRect(10, 20, 800, 600), 10), QPoint(10, 20)) << "starts again";
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 #include "plugins/chordform/ui/ImageButtons.h"
 
 #include "plugins/chordform/ChordFormState.h"
+#include "plugins/chordform/ui/SkinPlacement.h"
 #include "shared/pictures/CPngImage.h"
 
 #include <QEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace chordform {
 
@@ -27,17 +29,35 @@ void SetButtonTimerFactory(TimerFactory factory) { Factory() = std::move(factory
 // ---- ImageButton -----------------------------------------------------------------------------
 
 ImageButton::ImageButton(QWidget* parent, CommandSink sink)
-    : PictureWnd(parent), m_sink(std::move(sink)) {}
-
-bool ImageButton::CreateFromPicture(int positionId, const pictures::CPngImage& first) {
-  m_picture = &first;
-  return Create(positionId, QSize(first.GetWidth(), first.GetHeight()));
+    : PictureButton(parent, widgets::ButtonInput::Window), m_sink(std::move(sink)) {
+  // Every pixel is painted here: the window picture under the button, then its picture.
+  setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void ImageButton::ShowPicture(const pictures::CPngImage* picture) {
-  if (picture == m_picture) return;
-  m_picture = picture;
-  repaint();
+bool ImageButton::CreateFromPictures(int positionId, const pictures::CPngImage* pictures) {
+  ShowPictures(pictures);
+  const QSize size(pictures[0].GetWidth(), pictures[0].GetHeight());
+  const std::optional<QRect> placement = PlaceAtLayoutPosition(*this, positionId, size);
+  if (!placement) return false;
+  m_placement = *placement;
+  return true;
+}
+
+void ImageButton::ShowPictures(const pictures::CPngImage* pictures) {
+  if (pictures == m_pictures) return;
+  m_pictures = pictures;
+  SetStatePicture(widgets::kPictureNormal, QPixmap::fromImage(pictures[0].Image()));
+  SetStatePicture(widgets::kPictureDown, QPixmap::fromImage(pictures[1].Image()));
+  SetStatePicture(widgets::kPictureDisabled, QPixmap::fromImage(pictures[2].Image()));
+}
+
+const pictures::CPngImage* ImageButton::CurrentPicture() const {
+  if (!m_pictures) return nullptr;
+  switch (CurrentState()) {
+    case widgets::kPictureDisabled: return &m_pictures[2];
+    case widgets::kPictureDown: return &m_pictures[1];
+    default: return &m_pictures[0];
+  }
 }
 
 void ImageButton::CancelMode() {
@@ -50,17 +70,23 @@ void ImageButton::Send(UINT command) const {
   if (m_sink) m_sink(command);
 }
 
-void ImageButton::Draw(pictures::DeviceContext& dc) {
-  if (m_picture) m_picture->Draw(&dc, 0, 0);
+void ImageButton::paintEvent(QPaintEvent* event) {
+  {
+    QPainter painter(this);
+    PaintSkinUnder(painter, m_placement.topLeft(), size());
+  }
+  PictureButton::paintEvent(event);
 }
 
 void ImageButton::changeEvent(QEvent* event) {
-  PictureWnd::changeEvent(event);
+  PictureButton::changeEvent(event);
   if (event->type() == QEvent::EnabledChange) OnEnable(isEnabled());
 }
 
+// The press is tracked here, not by the push button: a press sends at once and a release
+// outside still reaches the button's rules.
 void ImageButton::mousePressEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) return PictureWnd::mousePressEvent(event);
+  if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
   // Qt keeps sending this widget the mouse while the button is down: that is the capture.
   m_captured = true;
   OnPress();
@@ -69,13 +95,13 @@ void ImageButton::mousePressEvent(QMouseEvent* event) {
 void ImageButton::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
 
 void ImageButton::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton || !m_captured) return PictureWnd::mouseReleaseEvent(event);
+  if (event->button() != Qt::LeftButton || !m_captured) return QWidget::mouseReleaseEvent(event);
   m_captured = false;
   OnRelease(rect().contains(event->position().toPoint()));
 }
 
 void ImageButton::mouseMoveEvent(QMouseEvent* event) {
-  if (!m_captured) return PictureWnd::mouseMoveEvent(event);
+  if (!m_captured) return QWidget::mouseMoveEvent(event);
   OnDrag(rect().contains(event->position().toPoint()));
 }
 
@@ -89,13 +115,11 @@ RepeatButton::RepeatButton(QWidget* parent, CommandSink sink, const pictures::CP
 bool RepeatButton::Create(int positionId, UINT command, UINT releaseCommand) {
   m_command = command;
   m_releaseCommand = releaseCommand;
-  return CreateFromPicture(positionId, m_pictures[0]);
+  return CreateFromPictures(positionId, m_pictures);
 }
 
-void RepeatButton::OnEnable(bool enabled) { ShowPicture(&m_pictures[enabled ? 0 : 2]); }
-
 void RepeatButton::OnPress() {
-  ShowPicture(&m_pictures[1]);
+  ShowPressed(true);
   Send(m_command);
   m_index = 0;
   StartTimer();
@@ -104,20 +128,20 @@ void RepeatButton::OnPress() {
 void RepeatButton::OnRelease(bool) {
   m_timer->Stop();
   Send(m_releaseCommand);
-  ShowPicture(&m_pictures[0]);
+  ShowPressed(false);
 }
 
 void RepeatButton::OnDrag(bool inside) {
   if (!inside) {
     m_timer->Stop();
-    ShowPicture(&m_pictures[0]);
+    ShowPressed(false);
     return;
   }
   if (!m_timer->Pending()) {
     StartTimer();
     Send(m_command);
   }
-  ShowPicture(&m_pictures[1]);
+  ShowPressed(true);
 }
 
 void RepeatButton::StartTimer() {
@@ -141,29 +165,28 @@ PositionSwitch::PositionSwitch(QWidget* parent, CommandSink sink, const pictures
 
 bool PositionSwitch::Create(int positionId, UINT command) {
   m_command = command;
-  return CreateFromPicture(positionId, *Picture(Normal));
+  return CreateFromPictures(positionId, CurrentSet());
 }
 
-const pictures::CPngImage* PositionSwitch::Picture(Kind kind) const {
-  return &m_pictures[(m_state.high ? 0 : 3) + kind];
+const pictures::CPngImage* PositionSwitch::CurrentSet() const { return &m_pictures[m_state.high ? 0 : 3]; }
+
+// Each change of look takes the set the high flag names at that moment.
+void PositionSwitch::OnEnable(bool) { Refresh(); }
+
+void PositionSwitch::OnPress() {
+  Refresh();
+  ShowPressed(true);
 }
-
-void PositionSwitch::OnEnable(bool enabled) { ShowPicture(Picture(enabled ? Normal : Disabled)); }
-
-void PositionSwitch::OnPress() { ShowPicture(Picture(Pressed)); }
 
 void PositionSwitch::OnRelease(bool inside) {
   if (inside) Send(m_command);
-  ShowPicture(Picture(Normal));
+  Refresh();
+  ShowPressed(false);
 }
 
-void PositionSwitch::OnDrag(bool inside) { ShowPicture(Picture(inside ? Pressed : Normal)); }
-
-void PositionSwitch::Refresh() {
-  for (int kind = Normal; kind <= Disabled; ++kind) {
-    const pictures::CPngImage* other = &m_pictures[(m_state.high ? 3 : 0) + kind];
-    if (CurrentPicture() == other) ShowPicture(Picture(static_cast<Kind>(kind)));
-  }
+void PositionSwitch::OnDrag(bool inside) {
+  Refresh();
+  ShowPressed(inside);
 }
 
 } // namespace chordform

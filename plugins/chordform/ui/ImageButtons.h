@@ -1,13 +1,17 @@
 #pragma once
-// The chord-form window's buttons: ImageButton (a picture that tracks the mouse itself while
-// it holds the press), RepeatButton (an arrow that sends its command at once and then on the
+// The chord-form window's buttons: ImageButton (a picture button over the window picture, with
+// a normal, a pressed and a disabled picture, that tracks the mouse itself while it holds the
+// press), RepeatButton (an arrow that sends its command at once and then on the
 // skin's intervals while held, the last interval repeating, and a release command when let
 // go) and PositionSwitch (the high/low switch, showing the High or the Low pictures by the
 // model's high flag). Commands go to the sink the owner gives, as the parent's commands.
 // [UI thread]
 
-#include "plugins/chordform/ui/PictureWnd.h"
+#include "platform/com/WinTypes.h"
 #include "shared/timers/WidgetTimer.h"
+#include "widgets/PictureButton.h"
+
+#include <QRect>
 
 #include <functional>
 #include <memory>
@@ -30,27 +34,33 @@ using TimerFactory = std::function<std::unique_ptr<timers::WidgetTimer>()>;
 /// a clock they move.
 void SetButtonTimerFactory(TimerFactory factory);
 
-class ImageButton : public PictureWnd {
+class ImageButton : public widgets::PictureButton {
  public:
   ImageButton(QWidget* parent, CommandSink sink);
 
-  /// Creates the button at layout position `positionId`, its size that of `first` (also the
-  /// picture shown first).
-  bool CreateFromPicture(int positionId, const pictures::CPngImage& first);
-  /// Shows `picture` at once when it differs from the current one.
-  void ShowPicture(const pictures::CPngImage* picture);
-  const pictures::CPngImage* CurrentPicture() const { return m_picture; }
+  /// Creates the button at layout position `positionId` showing `pictures` (normal, pressed,
+  /// disabled; borrowed), its size that of the normal picture.
+  bool CreateFromPictures(int positionId, const pictures::CPngImage* pictures);
+  /// The placement in the parent's coordinates, recorded at creation.
+  const QRect& Placement() const { return m_placement; }
+  /// The picture shown now: the disabled, the pressed or the normal one of the current set.
+  const pictures::CPngImage* CurrentPicture() const;
   /// The system took the press away: a held press ends as released outside.
   void CancelMode();
 
  protected:
-  virtual void OnEnable(bool enabled) = 0;
+  /// Shows `pictures` (normal, pressed, disabled; borrowed) from now on.
+  void ShowPictures(const pictures::CPngImage* pictures);
+  /// Shows the pressed picture, or the normal one.
+  void ShowPressed(bool pressed) { setDown(pressed); }
+  virtual void OnEnable(bool) {}
   virtual void OnPress() = 0;
   virtual void OnRelease(bool inside) = 0;
   virtual void OnDrag(bool inside) = 0;
 
   void Send(UINT command) const;
-  void Draw(pictures::DeviceContext& dc) override;
+  /// The window picture under the button, then the current picture.
+  void paintEvent(QPaintEvent* event) override;
   void changeEvent(QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -59,7 +69,8 @@ class ImageButton : public PictureWnd {
 
  private:
   CommandSink m_sink;
-  const pictures::CPngImage* m_picture = nullptr;
+  const pictures::CPngImage* m_pictures = nullptr;
+  QRect m_placement;
   bool m_captured = false;
 };
 
@@ -72,7 +83,6 @@ class RepeatButton final : public ImageButton {
   bool Repeating() const { return m_timer->Pending(); }
 
  protected:
-  void OnEnable(bool enabled) override;
   void OnPress() override;
   void OnRelease(bool inside) override;
   void OnDrag(bool inside) override;
@@ -97,7 +107,7 @@ class PositionSwitch final : public ImageButton {
                  const ChordFormState& state);
   bool Create(int positionId, UINT command);
   /// After the model changed elsewhere: shows the same kind of picture of the current set.
-  void Refresh();
+  void Refresh() { ShowPictures(CurrentSet()); }
 
  protected:
   void OnEnable(bool enabled) override;
@@ -106,8 +116,8 @@ class PositionSwitch final : public ImageButton {
   void OnDrag(bool inside) override;
 
  private:
-  enum Kind { Normal = 0, Pressed = 1, Disabled = 2 };
-  const pictures::CPngImage* Picture(Kind kind) const;
+  /// The High pictures or the Low ones, by the state's high flag.
+  const pictures::CPngImage* CurrentSet() const;
 
   const pictures::CPngImage* m_pictures;
   const ChordFormState& m_state;

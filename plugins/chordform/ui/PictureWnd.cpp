@@ -1,6 +1,7 @@
 #include "plugins/chordform/ui/PictureWnd.h"
 
 #include "plugins/chordform/ui/ChordFormSkin.h"
+#include "plugins/chordform/ui/SkinPlacement.h"
 
 #include <QPainter>
 
@@ -12,12 +13,9 @@ PictureWnd::PictureWnd(QWidget* parent) : QWidget(parent) {
 }
 
 bool PictureWnd::Create(int positionId, QSize size) {
-  const std::optional<QPoint> position = ReadLayoutPoint(positionId);
-  if (!position) return false;
-  m_placement = QRect(*position, size);
-  setObjectName(QString::number(positionId));
-  setGeometry(m_placement);
-  show();
+  const std::optional<QRect> placement = PlaceAtLayoutPosition(*this, positionId, size);
+  if (!placement) return false;
+  m_placement = *placement;
   return true;
 }
 
@@ -28,8 +26,7 @@ bool PictureWnd::CreateSized(int positionId, int sizeId) {
 
 void PictureWnd::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  if (const ChordFormSkin* skin = Skin())
-    painter.drawImage(QPoint(0, 0), skin->background, QRect(m_placement.topLeft(), size()));
+  PaintSkinUnder(painter, m_placement.topLeft(), size());
   pictures::DeviceContext dc;
   dc.painter = &painter;
   Draw(dc);

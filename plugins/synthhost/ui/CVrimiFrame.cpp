@@ -7,17 +7,17 @@
 namespace synthhost {
 
 CVrimiView::CVrimiView(QWidget* frame) : QWidget(frame) {
-  pluginui::PageHostOptions options;
+  pluginpages::PageHostOptions options;
   options.site.pageContainer = E_NOTIMPL;
   options.site.statusChange = [this](DWORD flags) {
-    pluginui::CPluginPageInfo* page = m_host->ActivePage();
+    pluginpages::CPluginPageInfo* page = m_host->ActivePage();
     if ((flags & (PROPPAGESTATUS_DIRTY | PROPPAGESTATUS_VALIDATE)) && page &&
         page->page->IsPageDirty() == S_OK)
       page->page->Apply();
     return S_OK;
   };
   options.site.translateAccelerator = [](MSG*) { return S_FALSE; };
-  m_host = new pluginui::PageHost(std::move(options), this);
+  m_host = new pluginpages::PageHost(std::move(options), this);
   m_host->setObjectName(QStringLiteral("5004"));
 }
 

@@ -7,8 +7,11 @@
 
 #include "plugins/synthhost/ui/EditorFrame.h"
 
-namespace pluginui {
+namespace pluginpages {
 class PageHost;
+}
+
+namespace pluginui {
 }
 
 namespace synthhost {
@@ -20,13 +23,13 @@ class CVrimiView final : public QWidget {
   bool Create(IUnknown* instrument);
   /// Activates the first page and sizes the frame to it.
   void OnInitialUpdate();
-  pluginui::PageHost& Host() { return *m_host; }
+  pluginpages::PageHost& Host() { return *m_host; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  pluginui::PageHost* m_host;
+  pluginpages::PageHost* m_host;
 };
 
 class CVrimiFrame final : public EditorFrame {

@@ -70,7 +70,7 @@ bool CVstiView::eventFilter(QObject* watched, QEvent* event) {
     com::ComPtr<IPropertyPageSite> site;
     if (SUCCEEDED(m_pageSite->QueryInterface(IID_IPropertyPageSite, site.PutVoid())) && site) {
       // Only the key's own down or up message, then the normal handling.
-      MSG key = pluginui::MessagesOf(*static_cast<QKeyEvent*>(event),
+      MSG key = pluginpages::MessagesOf(*static_cast<QKeyEvent*>(event),
                                      reinterpret_cast<HWND>(this)).messages[0];
       site->TranslateAccelerator(&key);
     }

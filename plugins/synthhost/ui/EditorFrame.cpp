@@ -38,7 +38,7 @@ void EditorFrame::Activate() {
 void EditorFrame::Show(UINT command) { setVisible(command != 0); }
 
 EditorPlacement EditorFrame::Placement() {
-  const pluginui::WindowPlacement p = pluginui::PlacementOf(*this);
+  const pluginpages::WindowPlacement p = pluginpages::PlacementOf(*this);
   const std::uint32_t words[11] = {p.length, p.flags, p.showCommand,
                                    static_cast<std::uint32_t>(p.minX), static_cast<std::uint32_t>(p.minY),
                                    static_cast<std::uint32_t>(p.maxX), static_cast<std::uint32_t>(p.maxY),
@@ -51,7 +51,7 @@ EditorPlacement EditorFrame::Placement() {
 
 void EditorFrame::SetPlacement(const EditorPlacement& record) {
   if (record == EditorPlacement{}) return;
-  pluginui::WindowPlacement p;
+  pluginpages::WindowPlacement p;
   p.length = GetWord(record, 0);
   p.flags = GetWord(record, 1);
   p.showCommand = GetWord(record, 2);
@@ -63,7 +63,7 @@ void EditorFrame::SetPlacement(const EditorPlacement& record) {
   p.top = static_cast<std::int32_t>(GetWord(record, 8));
   p.right = static_cast<std::int32_t>(GetWord(record, 9));
   p.bottom = static_cast<std::int32_t>(GetWord(record, 10));
-  pluginui::ApplyPlacement(*this, p);
+  pluginpages::ApplyPlacement(*this, p);
 }
 
 void EditorFrame::Destroy() { delete this; }

@@ -15,7 +15,7 @@ class CVelmoDoc;
 
 namespace views {
 
-class CTrackVoiceDlg final : public pluginui::CVoiceListDlg {
+class CTrackVoiceDlg final : public pluginpages::CVoiceListDlg {
  public:
   /// `doc` must outlive the dialog.
   explicit CTrackVoiceDlg(song::CVelmoDoc& doc, QWidget* parent = nullptr);

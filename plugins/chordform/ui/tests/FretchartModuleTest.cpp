@@ -100,8 +100,8 @@ class HostWindows final : public pluginhost::IPluginWindows {
   }
 
   bool ActivatePluginWindow(pluginhost::CPluginTable&) override { return true; }
-  bool GetPlacement(const pluginhost::CPluginTable&, pluginui::WindowPlacement&) override { return false; }
-  bool SetPlacement(pluginhost::CPluginTable&, const pluginui::WindowPlacement&) override { return false; }
+  bool GetPlacement(const pluginhost::CPluginTable&, pluginpages::WindowPlacement&) override { return false; }
+  bool SetPlacement(pluginhost::CPluginTable&, const pluginpages::WindowPlacement&) override { return false; }
 
   Window* Of(pluginhost::CPluginTable* entry) {
     auto it = m_windows.find(entry);

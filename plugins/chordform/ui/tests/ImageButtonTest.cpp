@@ -5,6 +5,7 @@
 #include "plugins/chordform/ui/LayoutStrings.h"
 #include "plugins/chordform/ui/tests/UiTestSupport.h"
 
+#include <QPainter>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -28,6 +29,15 @@ class ImageButtonTest : public ::testing::Test {
   const pictures::CPngImage* Switch(bool high, int kind) const {
     return &skin.switchPictures[(high ? 0 : 3) + kind];
   }
+
+  /// What `button` should show: the window picture under it with `picture` drawn over it.
+  QImage Composed(const ImageButton& button, const pictures::CPngImage& picture) const {
+    QImage expected = skin.background.copy(button.Placement()).convertToFormat(QImage::Format_RGB32);
+    QPainter painter(&expected);
+    painter.drawImage(0, 0, picture.Image());
+    return expected;
+  }
+  static QImage Shown(ImageButton& button) { return button.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
   chordformtest::ModuleResources resources;
   chordformtest::ButtonClock buttons;
@@ -106,6 +116,21 @@ TEST_F(ImageButtonTest, DisablingShowsTheDisabledPicture) {
   EXPECT_EQ(highSwitch->CurrentPicture(), Switch(false, 2));
   highSwitch->setEnabled(true);
   EXPECT_EQ(highSwitch->CurrentPicture(), Switch(false, 0));
+}
+
+TEST_F(ImageButtonTest, EachLookDrawsItsPictureOverTheWindowPicture) {
+  EXPECT_EQ(Shown(*arrow), Composed(*arrow, *Arrow(0))) << "normal";
+  QTest::mousePress(arrow, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(Shown(*arrow), Composed(*arrow, *Arrow(1))) << "pressed";
+  QTest::mouseMove(arrow, QPoint(40, 40));
+  EXPECT_EQ(Shown(*arrow), Composed(*arrow, *Arrow(0))) << "dragged out";
+  QTest::mouseRelease(arrow, Qt::LeftButton, {}, QPoint(40, 40));
+  arrow->setEnabled(false);
+  EXPECT_EQ(Shown(*arrow), Composed(*arrow, *Arrow(2))) << "disabled";
+
+  QTest::mousePress(highSwitch, Qt::LeftButton, {}, QPoint(10, 10));
+  EXPECT_EQ(Shown(*highSwitch), Composed(*highSwitch, *Switch(false, 1))) << "the switch pressed";
+  QTest::mouseRelease(highSwitch, Qt::LeftButton, {}, QPoint(10, 10));
 }
 
 TEST_F(ImageButtonTest, TheSwitchSendsOnAReleaseInsideAndFollowsTheHighFlag) {

@@ -3,13 +3,13 @@
 namespace mixerui {
 
 CEffectView::CEffectView(mixer::CInsertSlot& slot, QWidget* parent) : QScrollArea(parent) {
-  pluginui::PageHostOptions options;
+  pluginpages::PageHostOptions options;
   options.site.statusChange = [this](DWORD flags) { return OnStatusChange(flags); };
   options.site.pageContainer = E_NOTIMPL;
   options.activated = [this](int index) {
     if (index >= 0) FitToPage(index);
   };
-  m_host = new pluginui::PageHost(std::move(options));
+  m_host = new pluginpages::PageHost(std::move(options));
   setWidget(m_host);
   setWidgetResizable(true);
   setFrameShape(QFrame::NoFrame);
@@ -42,12 +42,12 @@ void CEffectView::RefreshPage() {
 }
 
 QString CEffectView::FirstPageDocString() const {
-  const pluginui::CPluginPageInfo* page = m_host->Page(0);
+  const pluginpages::CPluginPageInfo* page = m_host->Page(0);
   return page ? QString::fromWCharArray(page->docString.c_str()) : QString();
 }
 
 HRESULT CEffectView::OnStatusChange(DWORD flags) {
-  pluginui::CPluginPageInfo* page = m_host->ActivePage();
+  pluginpages::CPluginPageInfo* page = m_host->ActivePage();
   if ((flags & (PROPPAGESTATUS_DIRTY | PROPPAGESTATUS_VALIDATE)) && page && page->page->IsPageDirty() == S_OK)
     page->page->Apply();
   return S_OK;

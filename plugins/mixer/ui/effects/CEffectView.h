@@ -17,7 +17,7 @@ class CEffectView final : public QScrollArea {
   CEffectView(mixer::CInsertSlot& slot, QWidget* parent);
   ~CEffectView() override;
   bool Created() const { return m_created; }
-  pluginui::PageHost& Host() { return *m_host; }
+  pluginpages::PageHost& Host() { return *m_host; }
 
   /// Shows the first page; the view takes its size.
   void OnInitialUpdate();
@@ -31,7 +31,7 @@ class CEffectView final : public QScrollArea {
   HRESULT OnStatusChange(DWORD flags);
   void FitToPage(int index);
 
-  pluginui::PageHost* m_host;
+  pluginpages::PageHost* m_host;
   bool m_created = false;
 };
 

@@ -158,7 +158,7 @@ TEST(VoiceCommand, OkNamesTheUsersPartAndKeepsTheChoice) {
     UserPartWithVoice(rig, c.channel, c.msb, c.lsb, c.program);
     rig.output->sent.clear();
     const bool ran = ChangeGuidePartVoice(*rig.doc, 0, nullptr, [&](CVoiceNameDlg& dialog) {
-      auto* programs = dialog.findChild<QListWidget*>(QString::number(pluginui::kIdProgramList));
+      auto* programs = dialog.findChild<QListWidget*>(QString::number(pluginpages::kIdProgramList));
       EXPECT_EQ(static_cast<std::size_t>(programs->count()), c.programRows);
       if (c.pickRow >= 0) programs->setCurrentRow(c.pickRow);
       return static_cast<int>(QDialog::Accepted);
@@ -187,7 +187,7 @@ TEST(VoiceCommand, CancelSendsTheOldVoiceAgainAndAPartWithoutVoiceGetsNoDialog) 
   rig.output->sent.clear();
   ASSERT_TRUE(ChangeGuidePartVoice(*rig.doc, 0, nullptr, [](CVoiceNameDlg& dialog) {
     dialog.SetClickMonitor(true);
-    dialog.findChild<QListWidget*>(QString::number(pluginui::kIdProgramList))->setCurrentRow(40);
+    dialog.findChild<QListWidget*>(QString::number(pluginpages::kIdProgramList))->setCurrentRow(40);
     return static_cast<int>(QDialog::Rejected);
   }));
   ASSERT_FALSE(rig.output->sent.empty());

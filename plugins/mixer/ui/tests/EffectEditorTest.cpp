@@ -129,10 +129,10 @@ TEST_F(EffectEditor, ItsOnePageShowsNoTabsAndMovesTheParameterAtOnce) {
   CEffectFrame* frame = Open();
   ASSERT_NE(frame, nullptr);
   EXPECT_TRUE(frame->windowTitle().endsWith(" [ CH1: 2 ] : Parameters")) << frame->windowTitle().toStdString();
-  pluginui::PageHost& host = frame->View().Host();
+  pluginpages::PageHost& host = frame->View().Host();
   ASSERT_EQ(host.PageCount(), 1);
   EXPECT_FALSE(host.TabsShown());
-  auto* page = dynamic_cast<pluginui::EffectParametersPage*>(host.ActivePage()->page.Get());
+  auto* page = dynamic_cast<pluginpages::EffectParametersPage*>(host.ActivePage()->page.Get());
   ASSERT_NE(page, nullptr);
   QSlider* gain = page->Slider(0);
   ASSERT_NE(gain, nullptr);
@@ -171,9 +171,9 @@ TEST_F(EffectEditor, ASavedPresetIsListedAndSelectedAndTheSeparatorLoadsNothing)
   emit list.activated(1);
   EXPECT_NEAR(Gain(), -6.0f, 1e-4);
   QCoreApplication::processEvents();
-  auto* page = dynamic_cast<pluginui::EffectParametersPage*>(frame->View().Host().ActivePage()->page.Get());
+  auto* page = dynamic_cast<pluginpages::EffectParametersPage*>(frame->View().Host().ActivePage()->page.Get());
   ASSERT_NE(page, nullptr);
-  EXPECT_LT(page->Slider(0)->value(), pluginui::kParameterSteps / 2) << "the page shows the preset's value";
+  EXPECT_LT(page->Slider(0)->value(), pluginpages::kParameterSteps / 2) << "the page shows the preset's value";
   frame->Close();
   EXPECT_EQ(Slot()->Editor(), nullptr);
 }

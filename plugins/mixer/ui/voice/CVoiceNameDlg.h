@@ -10,7 +10,7 @@
 
 namespace mixerui {
 
-class CVoiceNameDlg final : public pluginui::CVoiceListDlg {
+class CVoiceNameDlg final : public pluginpages::CVoiceListDlg {
  public:
   /// `document` must outlive the dialog.
   CVoiceNameDlg(mixer::CNerbMixerDocument& document, QWidget* parent);

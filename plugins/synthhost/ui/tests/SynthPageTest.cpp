@@ -57,7 +57,7 @@ class SynthPage : public ::testing::Test {
     m_frame = new pluginui::CPluginFrame(nullptr, {});
     m_frame->SetPluginTable(&m_entry);
     m_frame->show();
-    pluginui::CPluginPageInfo* page = m_frame->View().Host().ActivePage();
+    pluginpages::CPluginPageInfo* page = m_frame->View().Host().ActivePage();
     ASSERT_NE(page, nullptr);
     m_page = static_cast<CMyProperty*>(page->page.Get());
   }

@@ -30,7 +30,7 @@ TEST(TrackVoiceDlg, OkAuditionsTheChosenVoiceOnTheTracksPortAndChannel) {
   const auto chosen = RunTrackVoiceDlg(rig.doc, Request(rig), nullptr, [](CTrackVoiceDlg& dialog) {
     EXPECT_EQ(dialog.Channel(), 0) << "a track without a channel uses channel 1";
     // The user picks program 33 in the plain list.
-    dialog.findChild<QListWidget*>(QString::number(pluginui::kIdProgramList))->setCurrentRow(32);
+    dialog.findChild<QListWidget*>(QString::number(pluginpages::kIdProgramList))->setCurrentRow(32);
     return int(QDialog::Accepted);
   });
   ASSERT_TRUE(chosen);
