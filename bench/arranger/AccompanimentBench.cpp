@@ -1,8 +1,7 @@
 // Live accompaniment: 3 minutes (90 measures of 4/4 at 120 beats per minute) of our 4/4 style,
 // a block per 8 measures alternating "Main A" and "Main B", with a chord change every half
 // measure, rendered in 50-ms windows (96 ticks). Reports the time per window beside the
-// window's length. Its floor hands the same events, rendered once before timing and kept in a
-// plain vector, to the same sink window by window.
+// window's length, the budget a live window has.
 #include "plugins/arranger/styles/CStyleFile.h"
 #include "plugins/arranger/styles/StyleBlockList.h"
 #include "plugins/arranger/tests/FakeBlockHost.h"
@@ -12,7 +11,6 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -40,13 +38,11 @@ struct Accompaniment {
     loaded = true;
   }
 
-  /// The whole song, window by window, into `sink`; `windowEnds` (when given) gets the sink's
-  /// event count after each window.
-  void Play(arrangertest::RecordingEventList& sink, std::vector<std::size_t>* windowEnds = nullptr) {
+  /// The whole song, window by window, into `sink`.
+  void Play(arrangertest::RecordingEventList& sink) {
     list.StartStyles(0, &sink, true, false);
     for (DWORD from = 0; from < kMeasures * 3840; from += kWindowTicks) {
       list.RunStyles(from, from + kWindowTicks - 1, &sink);
-      if (windowEnds) windowEnds->push_back(sink.events.size());
     }
     list.StopStyles(&sink);
   }
@@ -74,29 +70,6 @@ void BM_AccompanimentWindows(benchmark::State& state) {
   CountWindows(state, static_cast<long>(state.iterations() * (kMeasures * 3840 / kWindowTicks)), sink.count);
 }
 
-void AccompanimentFloor(benchmark::State& state) {
-  Accompaniment accompaniment;
-  if (!accompaniment.loaded) return state.SkipWithError("style set not built");
-  arrangertest::RecordingEventList rendered;
-  std::vector<std::size_t> windowEnds;
-  accompaniment.Play(rendered, &windowEnds);
-  std::vector<tagMPEVENT> events;
-  for (const arrangertest::RecordedEvent& e : rendered.events) events.push_back(e.event);
-  arrangertest::RecordingEventList sink;
-  sink.keep = false;
-  // Through the interface, as the style player reaches its sink.
-  IMPEventList* out = &sink;
-  benchmark::DoNotOptimize(out);
-  for (auto _ : state) {
-    std::size_t next = 0;
-    for (const std::size_t end : windowEnds)
-      for (; next < end; ++next) out->MPInsertEvent(0, &events[next]);
-    for (; next < events.size(); ++next) out->MPInsertEvent(0, &events[next]);
-  }
-  CountWindows(state, static_cast<long>(state.iterations() * windowEnds.size()), sink.count);
-}
-
 } // namespace
 
 BENCHMARK(BM_AccompanimentWindows)->Name("AccompanimentWindows/ours")->Unit(benchmark::kMillisecond);
-BENCHMARK(AccompanimentFloor)->Name("AccompanimentWindows/floor:plain-vector")->Unit(benchmark::kMillisecond);
