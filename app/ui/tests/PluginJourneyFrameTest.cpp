@@ -155,8 +155,6 @@ struct Program {
     registry::WriteDword(HKEY_CURRENT_USER, midi::kMidiSettingsKey, midi::kLoopbackPairsValue, 1);
     registry::WriteDword(HKEY_CURRENT_USER, "Software\\Corvane\\Zolm\\MIDI Setup", "In", 1);
     registry::WriteString(HKEY_CURRENT_USER, "Software\\Corvane\\Zolm\\MIDI Setup\\In Driver", "0", kLoopbackIn);
-    // No thru-off channel, as the MIDI set-up page leaves it: what channel 1 plays is taken.
-    registry::WriteDword(HKEY_CURRENT_USER, "Software\\Corvane\\Zolm\\Thru", "Ch", 0xFFFFFFFF);
     // A plug-in whose connection fails, listed in the Plug-in menu.
     const std::string failing = pluginhosttest::ClsidText(pluginhosttest::kClsidFailingPlugin);
     registry::WriteDword(HKEY_LOCAL_MACHINE, kPluginsKey + failing, "Type", 0x2);
