@@ -102,6 +102,38 @@ std::vector<double> WrittenMono(const std::string& wave, int& rate, double from)
   return samples.empty() ? std::vector<double>{} : MonoMix(samples, channels);
 }
 
+/// The fundamental frequency of `length` samples of `mono` from `begin` by the cumulative mean
+/// normalized difference (50 Hz to 2 kHz); 0 when none is clear or the samples run out.
+double FundamentalAt(const std::vector<double>& mono, int rate, std::size_t begin, std::size_t length) {
+  const std::size_t shortest = static_cast<std::size_t>(rate / 2000);
+  const std::size_t longest = static_cast<std::size_t>(rate / 50);
+  if (begin + length + longest > mono.size()) return 0;
+  double running = 0;
+  // The difference of the samples from those `lag` later, normalized by the mean of those of
+  // the shorter lags; lags are taken in rising order.
+  const auto normalizedDifference = [&](std::size_t lag) {
+    double difference = 0;
+    for (std::size_t i = begin; i < begin + length; ++i) difference += (mono[i] - mono[i + lag]) * (mono[i] - mono[i + lag]);
+    running += difference;
+    return running > 0 ? difference * static_cast<double>(lag) / running : 1;
+  };
+  for (std::size_t lag = 1; lag <= longest; ++lag) {
+    const double normalized = normalizedDifference(lag);
+    if (lag < shortest || normalized >= 0.15) continue;
+    // The bottom of this dip is the period.
+    double best = normalized;
+    std::size_t period = lag;
+    for (std::size_t next = lag + 1; next <= longest; ++next) {
+      const double n = normalizedDifference(next);
+      if (n >= best) break;
+      best = n;
+      period = next;
+    }
+    return static_cast<double>(rate) / static_cast<double>(period);
+  }
+  return 0;
+}
+
 } // namespace
 
 std::vector<double> HeardOnsets(const std::string& wave, double seconds, std::chrono::seconds deadline,
@@ -120,6 +152,20 @@ std::vector<double> HeardOnsets(const std::string& wave, double seconds, std::ch
     pause(std::chrono::milliseconds(200));
   }
   return onsets;
+}
+
+std::vector<int> HeardKeys(const std::string& wave, const std::vector<double>& onsets) {
+  int rate = 0;
+  const std::vector<double> mono = WrittenMono(wave, rate, 0);
+  std::vector<int> keys;
+  for (double onset : onsets) {
+    // Past the attack, where the tone has settled.
+    const double frequency = rate > 0 ? FundamentalAt(mono, rate, static_cast<std::size_t>((onset + 0.02) * rate),
+                                                      static_cast<std::size_t>(rate / 10))
+                                      : 0;
+    keys.push_back(frequency > 0 ? static_cast<int>(std::lround(69 + 12 * std::log2(frequency / 440))) : -1);
+  }
+  return keys;
 }
 
 void SleepingPause(std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); }

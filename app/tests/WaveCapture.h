@@ -51,6 +51,11 @@ std::vector<double> HeardOnsets(const std::string& wave, double seconds, std::ch
 /// A pause for HeardOnsets where the program runs in another process: the thread sleeps.
 void SleepingPause(std::chrono::milliseconds pause);
 
+/// The keys (MIDI note numbers, 69 = 440 Hz) heard in the wave the offline device is writing
+/// for `wave`, one for each of `onsets` (seconds from the wave's start): the nearest key to the
+/// pitch of the tenth of a second after it; -1 where no pitch is found.
+std::vector<int> HeardKeys(const std::string& wave, const std::vector<double>& onsets);
+
 /// How many seconds the wave the offline device is writing for `wave` holds so far; 0 while
 /// there is none.
 double WrittenSeconds(const std::string& wave);

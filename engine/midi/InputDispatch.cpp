@@ -70,6 +70,7 @@ InputDispatch::InputDispatch(song::CVelmoDoc* document, std::uint32_t nodes)
       m_pool(nodes),
       m_listA(document, kProcessingQueue, m_pool),
       m_listB(document, kProcessingQueue, m_pool),
+      m_unechoed(document, kPlainQueue, m_pool),
       // Edits in the track's pass are stamped with the current track (and port 1), so a
       // plug-in may add to input that came from no song port.
       m_trackInput(document, kPlainQueue, m_pool),
@@ -128,20 +129,23 @@ void InputDispatch::PrepareAdded(LONGLONG from, LONGLONG now, std::uint32_t excl
     pluginhost::CMPEventNode* n = m_listB.TakeHead();
     tagMPEVENT& e = n->event;
     const bool channelEvent = IsChannelType(e.eStatus);
-    if ((channelEvent && e.dwCh == excludedChannel) ||
-        song::CVelmoDoc::IsEventFiltered(player::EventTypeToStatus(e.eStatus), thruFilter)) {
+    if (song::CVelmoDoc::IsEventFiltered(player::EventTypeToStatus(e.eStatus), thruFilter)) {
       m_pool.Give(n);
       continue;
     }
+    // The excluded channel keeps a keyboard's own sound from being echoed back to it; what
+    // is played on it is still recorded.
+    const bool echoed = !(channelEvent && e.dwCh == excludedChannel);
     e.dwTrackID = trackId;
     if (channelEvent && echoChannel < 16) e.dwCh = echoChannel;
-    m_listB.AddTail(n);
+    (echoed ? m_listB : m_unechoed).AddTail(n);
   }
 }
 
 void InputDispatch::EndAdded(bool keepEchoes) {
   if (!keepEchoes) m_listB.RemoveAll();
   m_listA.RemoveAll();
+  m_unechoed.RemoveAll();
   m_arrivalCount = 0;
 }
 

@@ -17,6 +17,7 @@
 #include "pluginhost/CMPQueueList.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 namespace song {
 class CVelmoDoc;
@@ -49,17 +50,19 @@ class InputDispatch {
   bool AddPlayed(const tagMPEVENT& event, LONGLONG now, std::int32_t songTick);
 
   /// The document's plug-ins watch list A and edit list B over `from`..`now`; then list B is
-  /// filtered (the excluded input channel, the thru filter) and retargeted to the current
-  /// track and, for 0-15, `echoChannel`. [input thread]
+  /// filtered (the thru filter) and retargeted to the current track and, for 0-15,
+  /// `echoChannel`; channel events on the excluded input channel move to a list of their own
+  /// that is recorded but not echoed. [input thread]
   void PrepareAdded(LONGLONG from, LONGLONG now, std::uint32_t excludedChannel,
                     std::uint32_t thruFilter, std::uint32_t echoChannel);
 
-  /// Calls `record(event)` for each event of list B with its song tick as its time.
-  /// [input thread]
+  /// Calls `record(event)` for each event of list B and of the unechoed list with its song
+  /// tick as its time. [input thread]
   template <class Record>
   void ForEachRecorded(Record record);
 
-  /// Drops list B (thru modes 0 and 2) and empties list A. [input thread]
+  /// Drops list B (thru modes 0 and 2) and empties list A and the unechoed list.
+  /// [input thread]
   void EndAdded(bool keepEchoes);
 
   /// The plug-in stages for `from`..`now` (see the header comment). `core` (may be null)
@@ -91,6 +94,8 @@ class InputDispatch {
   pluginhost::EventNodePool m_pool;
   pluginhost::CMPEventQueue m_listA;
   pluginhost::CMPEventQueue m_listB;
+  /// Played events on the excluded input channel: recorded, never echoed.
+  pluginhost::CMPEventQueue m_unechoed;
   pluginhost::CMPEventQueue m_trackInput;
   pluginhost::CMPEventQueue m_due;
   pluginhost::CMPEventQueue m_done;
@@ -105,11 +110,13 @@ class InputDispatch {
 
 template <class Record>
 void InputDispatch::ForEachRecorded(Record record) {
-  sys::CriticalSectionLock lock(m_listB.Section());
-  for (pluginhost::CMPEventNode* n = m_listB.Head(); n; n = pluginhost::CMPEventQueue::Next(n)) {
-    tagMPEVENT e = n->event;
-    e.rtTime = SongTickOf(*n);
-    record(e);
+  for (pluginhost::CMPEventQueue* list : {&m_listB, &m_unechoed}) {
+    sys::CriticalSectionLock lock(list->Section());
+    for (pluginhost::CMPEventNode* n = list->Head(); n; n = pluginhost::CMPEventQueue::Next(n)) {
+      tagMPEVENT e = n->event;
+      e.rtTime = SongTickOf(*n);
+      record(e);
+    }
   }
 }
 

@@ -20,7 +20,7 @@ namespace hostmidi {
 struct EchoSettings {
   /// 0 and 2 drop the echo list after recording; other values echo.
   std::uint32_t thruOn = 1;
-  /// Channel messages on this input channel are neither echoed nor recorded; 16+ none.
+  /// Channel messages on this input channel are recorded but not echoed; 16+ none.
   std::uint32_t excludedChannel = 16;
   std::uint32_t thruFilter = 0;
   /// 0-15 replaces the channel of echoed and recorded events; 16+ keeps it.

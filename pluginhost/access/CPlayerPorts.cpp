@@ -49,7 +49,9 @@ HRESULT CPlayerPorts::MPGetPorts(BOOL songTable, MPPORTLIST* list) {
   *list = {};
   song::CVelmoDoc* doc = m_manager.Document();
   if (!doc) return S_OK;
-  const song::CMidiPortMap* table = songTable ? doc->MidiOutputPorts() : doc->AppMidiOutputPorts();
+  // The song's output ports, or the input ports: the ids played events carry, which a plug-in
+  // matches what it receives against.
+  const song::CMidiPortMap* table = songTable ? doc->MidiOutputPorts() : doc->MidiInputPorts();
   if (!table) return S_OK;
   DWORD count = 0;
   for (const auto& [id, port] : table->Ports())

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 using pluginhost::CPluginManager;
@@ -397,6 +399,36 @@ TEST_F(ParametersTest, VirtualPorts) {
   EXPECT_EQ(list.cPorts, 0u);
   EXPECT_EQ(list.pPorts, nullptr);
   EXPECT_EQ(none->MPRemovePort(1), E_FAIL);
+}
+
+TEST(PlayerPortsTest, TheApplicationsPortsAreTheInputPortsThatPlayedEventsName) {
+  // Input ids that differ from the output ids: the output map has one port, the input two.
+  ParameterServices services;
+  std::unique_ptr<song::CMidiPortMap> outputs = DevicePorts();
+  song::CMidiPortMap inputs;
+  for (const char* name : {"Pads In", "Keys In"}) {
+    song::MidiPortSettings s;
+    s.name = name;
+    s.present = s.open = 1;
+    inputs.AddPort(std::make_unique<song::CMidiPort>(s));
+  }
+  song::CVelmoDoc doc{&services, outputs.get(), &inputs};
+  CPluginManager manager{&doc, 0};
+  com::ComPtr<IMPPorts> ports;
+  ASSERT_EQ(manager.QueryInterface(IMPPorts::kIid, ports.PutVoid()), S_OK);
+
+  std::vector<std::pair<DWORD, std::string>> expected;
+  for (const auto& [id, port] : doc.MidiInputPorts()->Ports()) expected.emplace_back(id, port->Settings().name);
+  MPPORTLIST list{};
+  ASSERT_EQ(ports->MPGetPorts(FALSE, &list), S_OK);
+  std::vector<std::pair<DWORD, std::string>> listed;
+  for (DWORD i = 0; i < list.cPorts; ++i) {
+    listed.emplace_back(list.pPorts[i].dwPortID, com::ToUtf8(list.pPorts[i].pszName));
+    player::TaskFree(list.pPorts[i].pszName);
+  }
+  player::TaskFree(list.pPorts);
+  ASSERT_EQ(expected.size(), 2u);
+  EXPECT_EQ(listed, expected);
 }
 
 namespace {

@@ -24,7 +24,7 @@ class CMixerUnit;
 
 /// One assignment of a unit parameter to a controller.
 struct CRemoteItem {
-  DWORD port = 0;
+  DWORD port = 0;  ///< the input port id the controller's events carry
   BYTE channel = 0;
   BYTE controller = 0;
   DWORD enabled = 0;

@@ -105,8 +105,9 @@ void CTrackMap::FollowEngine() {
   if (!m_host) return;
   EngineValues values;
   if (m_host->ReadEngineValues(-1, values)) {
-    m_master.volume = values.volume;
     m_master.mute = values.mute;
+    // A master fader moved from outside tells the device too, as a move on the strip does.
+    if (values.volume != m_master.volume) SetMasterPartVolume(values.volume);
   }
   // A part follows the unit of its first group; the groups behind it take the same values,
   // as the part's setters give them.

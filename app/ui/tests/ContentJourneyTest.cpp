@@ -1266,24 +1266,42 @@ TEST_F(ContentJourney, ASavedFileBringsItsSongBackWithEveryNoteAndASongHandedOve
 TEST_F(ContentJourney, ASavedFileOpenedFromTheFileMenuPlaysItsSongTwoSemitonesUpAsItWasSaved) {
   QWidget* window = ContentWindow();
   ASSERT_NE(window, nullptr) << "the content window shows";
-  ASSERT_NE(LoadSong(*window, test::WriteMidiFile(home.PathOf("song.mid"), {0, 1, 2})), nullptr);
+  const std::vector<double>& beats = test::kSpacedBeats;
+  ASSERT_NE(LoadSong(*window, test::WriteMidiFile(home.PathOf("song.mid"), beats)), nullptr);
   // Two semitones up, as the song's transpose setting takes it.
   ASSERT_TRUE(program->Song().SetTranspose(2));
   const std::string saved = home.PathOf("up.zolm");
   ASSERT_TRUE(ChooseFileFromMenu(window, "Save As...", saved) && WaitUntil([&] { return std::filesystem::exists(saved); }, 30000))
       << "the file is saved";
 
-  // The next start opens it from the File menu: its song plays two semitones up.
+  // The next start opens it from the File menu.
   ASSERT_NO_FATAL_FAILURE(Start());
   window = ContentWindow();
   ASSERT_NE(window, nullptr);
   ASSERT_EQ(program->Song().Player().transpose, 0) << "the next start has its own song";
   program->boxes.ScriptAnswer(sys::IDYES);
   ASSERT_TRUE(ChooseFileFromMenu(window, "Open...", saved)) << "the file is chosen in the open dialog";
-  EXPECT_TRUE(WaitUntil([&] { return NoteCount(program->Song()) == 3u; }, 30000)) << NoteCount(program->Song()) << " notes";
-  EXPECT_TRUE(WaitUntil([&] { return program->Song().Player().transpose == 2; }, 30000))
+  ASSERT_TRUE(WaitUntil([&] { return NoteCount(program->Song()) == beats.size(); }, 30000))
+      << NoteCount(program->Song()) << " notes";
+  ASSERT_TRUE(WaitUntil([&] { return program->Song().Player().transpose == 2; }, 30000))
       << "the song's transpose is " << program->Song().Player().transpose;
-  EXPECT_EQ(program->Song().MasterTranspose(), 2) << "what the player transposes its notes by";
+
+  // Played, every note of the file sounds two semitones above its key (the file's keys rise
+  // from middle C).
+  QWidget* play = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (play = ShownButton(*window, "Play")) != nullptr; }, 30000))
+      << "the transport offers Play";
+  const std::string wave = home.PathOf("played.wav");
+  const double from = test::WrittenSeconds(wave);
+  QTest::mouseClick(play, Qt::LeftButton, {}, play->rect().center());
+  const std::vector<double> onsets =
+      test::HeardOnsets(wave, test::ListeningSeconds(beats), std::chrono::seconds(90),
+                        [](std::chrono::milliseconds pause) { RunEventsFor(static_cast<int>(pause.count())); }, from);
+  ASSERT_EQ(onsets.size(), beats.size()) << "every note is heard once";
+  std::vector<int> raised;
+  for (std::size_t i = 0; i < beats.size(); ++i) raised.push_back(60 + static_cast<int>(i) + 2);
+  EXPECT_EQ(test::HeardKeys(wave, onsets), raised);
+  EXPECT_TRUE(WaitUntil([&] { return !program->Playing(); }, 30000)) << "the song stops at its end";
 }
 
 } // namespace

@@ -155,8 +155,6 @@ struct Program {
     registry::WriteDword(HKEY_CURRENT_USER, midi::kMidiSettingsKey, midi::kLoopbackPairsValue, 1);
     registry::WriteDword(HKEY_CURRENT_USER, "Software\\Corvane\\Zolm\\MIDI Setup", "In", 1);
     registry::WriteString(HKEY_CURRENT_USER, "Software\\Corvane\\Zolm\\MIDI Setup\\In Driver", "0", kLoopbackIn);
-    // No thru-off channel, as the MIDI set-up page leaves it: what channel 1 plays is taken.
-    registry::WriteDword(HKEY_CURRENT_USER, "Software\\Corvane\\Zolm\\Thru", "Ch", 0xFFFFFFFF);
     // A plug-in whose connection fails, listed in the Plug-in menu.
     const std::string failing = pluginhosttest::ClsidText(pluginhosttest::kClsidFailingPlugin);
     registry::WriteDword(HKEY_LOCAL_MACHINE, kPluginsKey + failing, "Type", 0x2);
@@ -655,11 +653,11 @@ TEST_F(PluginJourney, ARemoteAssignmentMadeInTheDialogMovesTheMasterFaderFromACo
   LoopbackController keyboard(*P().velmo->Core());
   ASSERT_TRUE(keyboard.Ready()) << "no " << kLoopbackOut << " to play controllers on";
 
-  // The master's fader on controller 20 of channel 1 of the keyboard's port.
+  // The master's fader on controller 20 of channel 1 of the input port the keyboard plays into.
   bool assigned = false;
   ASSERT_TRUE(AssignInRemoteDialog(*mixer, [&](QWidget& dialog) {
     auto* port = dialog.findChild<QComboBox*>("port");
-    const int loopback = port ? port->findText(kLoopbackOut) : -1;
+    const int loopback = port ? port->findText(kLoopbackIn) : -1;
     if (loopback < 0) return;
     port->setCurrentIndex(loopback);
     dialog.findChild<QComboBox*>("kind")->setCurrentText("MASTER");
@@ -670,7 +668,7 @@ TEST_F(PluginJourney, ARemoteAssignmentMadeInTheDialogMovesTheMasterFaderFromACo
     dialog.findChild<QPushButton*>("add")->click();
     assigned = dialog.findChild<QListWidget*>("assignments")->count() == 1;
   })) << "no remote assignments dialog from the master strip";
-  ASSERT_TRUE(assigned) << "the dialog lists no " << kLoopbackOut;
+  ASSERT_TRUE(assigned) << "the dialog lists no " << kLoopbackIn;
 
   QTest::qWait(300);
   const QImage before = Picture(*MasterStrip(*mixer));

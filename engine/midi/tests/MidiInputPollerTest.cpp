@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 
@@ -75,6 +76,36 @@ TEST(MidiInputPoller, EchoesAndRecordsWhatNoHandlerTakes) {
     EXPECT_EQ(rig.host.recorded[0].second, 480);
     EXPECT_EQ(rig.host.signals.load(), 2) << "locate and play";
     EXPECT_TRUE(rig.core.input.empty()) << "every record is released";
+  }
+}
+
+TEST(MidiInputPoller, TheThruOffChannelIsRecordedButNotEchoed) {
+  // Channel 0 is the settings' default thru-off channel; 16 excludes none.
+  const struct {
+    std::uint32_t excluded;
+    std::uint32_t echoChannel;
+    std::vector<DWORD> echoed;
+  } cases[] = {{0, 16, {ShortMessage(0x91, 62, 90)}},
+               {1, 16, {ShortMessage(0x90, 60, 100)}},
+               {16, 16, {ShortMessage(0x90, 60, 100), ShortMessage(0x91, 62, 90)}},
+               {0, 5, {ShortMessage(0x95, 62, 90)}}};
+  for (const auto& c : cases) {
+    MidiInputPollerRig rig;
+    rig.host.echo.port = 1;
+    rig.host.echo.excludedChannel = c.excluded;
+    rig.host.echo.echoChannel = c.echoChannel;
+    rig.host.context.transportBits = song::kPlaying;
+    rig.core.AddInput(ShortMessage(0x90, 60, 100), {}, 0, 480);
+    rig.core.AddInput(ShortMessage(0x91, 62, 90), {}, 0, 480);
+    rig.poller.Poll();
+
+    std::vector<DWORD> echoed;
+    for (const auto& call : rig.core.calls) echoed.push_back(call.event.message);
+    EXPECT_EQ(echoed, c.echoed) << c.excluded << " " << c.echoChannel;
+    std::vector<BYTE> recordedKeys;
+    for (const auto& [event, tick] : rig.host.recorded) recordedKeys.push_back(event.byPost1);
+    std::sort(recordedKeys.begin(), recordedKeys.end());
+    EXPECT_EQ(recordedKeys, (std::vector<BYTE>{60, 62})) << "both channels recorded, excluded " << c.excluded;
   }
 }
 

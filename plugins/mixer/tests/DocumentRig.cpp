@@ -57,10 +57,10 @@ DWORD DocumentRig::AddSongPort(const std::string& name) {
   return song.MidiOutputPorts()->AddPort(std::make_unique<song::CMidiPort>(settings));
 }
 
-DWORD DocumentRig::AddApplicationPort(const std::string& name) {
+DWORD DocumentRig::AddInputPort(const std::string& name) {
   song::MidiPortSettings settings;
   settings.name = name;
-  return appPorts.AddPort(std::make_unique<song::CMidiPort>(settings));
+  return song.MidiInputPorts()->AddPort(std::make_unique<song::CMidiPort>(settings));
 }
 
 void InsertBlockOf(mixer::CNerbMixerDocument& doc, DWORD track, LONGLONG start, LONGLONG length,

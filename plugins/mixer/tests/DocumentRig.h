@@ -53,8 +53,9 @@ struct DocumentRig {
   song::Position PositionOf(int number);
   /// Adds a MIDI output port to the song; its id.
   DWORD AddSongPort(const std::string& name);
-  /// Adds a MIDI port to the application's; its id.
-  DWORD AddApplicationPort(const std::string& name);
+  /// Adds a MIDI input port to the song, as a keyboard the application opened; its id, the one
+  /// its played events carry.
+  DWORD AddInputPort(const std::string& name);
   /// Changes the song's track `number` (through the song, as the user would).
   void SetTrack(int number, const std::string& name, int mute = -1, int kind = -1, int channel = -1);
 };

@@ -307,3 +307,26 @@ TEST(MidiVolumeTracker, TheDocumentChasesATracksBlocks) {
   doc->MPDisconnect();
   EXPECT_FALSE(doc->ChaseChannelVolume(0, port, track, 960)) << "without ports";
 }
+
+TEST(MidiVolumeTracker, AMasterFaderMovedOnTheEngineSendsTheDeviceItsMasterVolumeAsTheStripDoes) {
+  FakeTrackMapHost host(kExternal);
+  host.Number(1).name = L"Melody";
+  CTrackMap map;
+  map.SetHost(&host);
+  ASSERT_EQ(map.LoadFromSong(), 1);
+  ASSERT_EQ(map.SetMasterPartVolume(100), 1);  // the strip's fader
+  ASSERT_EQ(host.masterVolumes, std::vector<DWORD>{kExternal});
+
+  // A remote controller moved the engine's master bus; the track map follows it.
+  const struct {
+    int volume;
+    std::size_t sent;
+  } moves[] = {{80, 1}, {80, 0}, {127, 1}};
+  for (const auto& m : moves) {
+    host.masterVolumes.clear();
+    host.engineValues[-1].volume = m.volume;
+    map.FollowEngine();
+    EXPECT_EQ(map.GetMasterPart().volume, m.volume);
+    EXPECT_EQ(host.masterVolumes, std::vector<DWORD>(m.sent, kExternal)) << m.volume;
+  }
+}

@@ -254,7 +254,7 @@ int FaderAfterController(mixer::CNerbMixerDocument& doc, DWORD port, int unit) {
 }
 
 TEST_F(MixerWindowTest, ARemoteAssignmentMadeInTheDialogMovesAFaderFromItsController) {
-  const DWORD keys = rig.AddApplicationPort("Keys");
+  const DWORD keys = rig.AddInputPort("Keys");
   LoadFullSong();
   CNerbMixerView view(nullptr, rig.doc.Get());
   ASSERT_TRUE(view.BuildLayout());

@@ -36,7 +36,7 @@ struct PageRig : mixertest::DocumentRig {
   /// A song with one playback part, "Drums"; the master's fader on controller 20 and the
   /// drums' unit's on controller 21 of the port "Keys", channel 1.
   PageRig() {
-    keys = AddApplicationPort("Keys");
+    keys = AddInputPort("Keys");
     MakeLayoutSong();
     Start(*doc);
     SetTrack(33, "Drums");
