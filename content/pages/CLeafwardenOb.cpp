@@ -1,7 +1,6 @@
 #include "content/pages/CLeafwardenOb.h"
 
-#include "content/download/UrlEncoding.h"
-#include "content/pathwarden/BrowserView.h"
+#include "content/pathwarden/SongPage.h"
 #include "content/navigation/BstrText.h"
 #include "content/pages/PageFileKind.h"
 #include "content/resources/IAssetshelf.h"
@@ -15,7 +14,6 @@
 #include "shared/settings/Settings.h"
 
 #include <algorithm>
-#include <filesystem>
 
 namespace pages {
 
@@ -31,12 +29,6 @@ constexpr int kStatusText = 3;
 constexpr int kStatusSecureIndicator = 1;
 
 bool IsOnline() { return web::IsInternetOnline(); }
-
-/// The player's page showing the song of the file `path`: the home page with the file's name,
-/// without its folder and extension, as its fragment.
-std::string SongPageUrl(const std::string& path) {
-  return std::string(pathwarden::kHomePageUrl) + "#" + download::PercentEncode(std::filesystem::path(path).stem().string());
-}
 
 } // namespace
 
@@ -122,7 +114,7 @@ HRESULT CLeafwardenOb::OpenFile(LPCOLESTR path) {
         m_tabManager->ActivatePlayerTab();
         m_tabManager->ShowPlayControls(true);
       }
-      if (m_navigationManager) m_navigationManager->Navigate(OwnedBstr(SongPageUrl(com::ToUtf8(path))).Get());
+      if (m_navigationManager) m_navigationManager->Navigate(OwnedBstr(pathwarden::SongPageUrl(com::ToUtf8(path))).Get());
       break;
     case PageFileKind::Other:
       break;

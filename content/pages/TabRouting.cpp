@@ -61,7 +61,11 @@ TabRoute RouteCartNavigation(std::string_view url) {
   using Kind = TabRoute::Kind;
   if (url.find("ZolmView=Web") != std::string_view::npos) return {Kind::Tab, kWebsiteTab};
   if (StartsIgnoringCase(url, kLibraryPage)) return {Kind::Tab, kLibraryTab};
-  if (SchemeOf(url) == "x-nerb-help") return {Kind::Help};
+  const std::string scheme = SchemeOf(url);
+  // A package page opens in the player tab, as from every other view: the cart pane is a
+  // strip of the library tab that shows no content page.
+  if (scheme == "x-nerb") return {Kind::Tab, kPlayerTab};
+  if (scheme == "x-nerb-help") return {Kind::Help};
   return {};
 }
 

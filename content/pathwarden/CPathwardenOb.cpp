@@ -123,7 +123,7 @@ HRESULT CPathwardenOb::CreateView(HWND parent, HWND* viewWindow) {
   if (viewWindow) *viewWindow = window;
   m_viewWindow = window;
   m_navigation.SetView(view);
-  view->Navigate(kHomePageUrl);
+  view->Navigate(m_navigation.HomePageUrl());
   return S_OK;
 }
 

@@ -73,7 +73,7 @@ HRESULT CPathwardenOb::InstallPackageConfiguration(BSTR packageGUID, IStream* co
 HRESULT CPathwardenOb::RemovePackage(BSTR packageGUID) {
   const HRESULT hr = m_catalogModel.RemovePackage(navigation::BstrText(packageGUID));
   ContentChanged();
-  NavigateView(kHomePageUrl);
+  NavigateView(m_navigation.HomePageUrl());
   return hr;
 }
 

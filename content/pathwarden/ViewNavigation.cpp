@@ -1,12 +1,14 @@
 #include "content/pathwarden/ViewNavigation.h"
 
 #include "content/pathwarden/ContentUrl.h"
+#include "content/pathwarden/SongPage.h"
 
 #include <utility>
 
 namespace pathwarden {
 
 HRESULT ViewNavigation::Navigate(const std::string& url) {
+  if (IsSongPageUrl(url)) m_homePageUrl = url;
   if (!m_view) return S_FALSE;
   if (!m_events.IsViewReady()) {
     m_pendingUrl = url;
@@ -60,7 +62,7 @@ HRESULT ViewNavigation::ExecCommand(int command, const std::string& argument) {
       break;
     case kCommandForward: m_view->GoForward(); break;
     case kCommandBack: m_view->GoBack(); break;
-    case kCommandHome: m_view->Navigate(kHomePageUrl); break;
+    case kCommandHome: m_view->Navigate(m_homePageUrl); break;
     case kCommandRefresh: m_view->Refresh(); break;
     case kCommandStop: m_view->Stop(); break;
     case kCommandNavigate: OfferAndNavigate(argument); break;

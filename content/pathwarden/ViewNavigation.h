@@ -53,6 +53,9 @@ class ViewNavigation {
   void OnNavigateComplete(const std::string& url);
 
   const std::string& CurrentURL() const { return m_currentUrl; }
+  /// The home page: the page of the last song navigated to, else the bare home page. Home
+  /// goes there, so the page keeps naming the loaded song.
+  const std::string& HomePageUrl() const { return m_homePageUrl; }
   /// Whether catalogue-update events are suppressed (command 8192; never undone).
   bool AreCatalogUpdateEventsSuppressed() const { return m_catalogEventsSuppressed; }
 
@@ -67,6 +70,7 @@ class ViewNavigation {
   navigation::CPackageLayoutParser& m_parser;
   BrowserView* m_view = nullptr;
   std::string m_currentUrl;
+  std::string m_homePageUrl = kHomePageUrl;
   std::string m_pendingUrl;
   bool m_catalogEventsSuppressed = false;
 };

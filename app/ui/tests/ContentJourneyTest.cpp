@@ -307,6 +307,13 @@ TEST_F(ContentJourney, ASongLoadedFromTheFileMenuShowsItsPlaceInTheWholeTranspor
   program->boxes.ScriptAnswer(sys::IDYES);
   ASSERT_NE(LoadSong(*window, other), nullptr);
   EXPECT_TRUE(PlayerPageNames(*window, "Other Song")) << "the page follows the song change";
+  // Home brings the page of the loaded song again, not the page that asks for one.
+  auto* page = window->findChild<QWebEngineView*>("CNerbBrowserView");
+  ASSERT_NE(page, nullptr);
+  pages::testing::Evaluate(*page, "document.getElementById('song').textContent = 'before Home'");
+  ASSERT_NE(ShownView(*window, "transport/transport.html"), nullptr);
+  pages::testing::Evaluate(*ShownView(*window, "transport/transport.html"), "window.external.triggerevent(5)");
+  EXPECT_TRUE(PlayerPageNames(*window, "Other Song")) << "Home shows the loaded song's page";
   const std::vector<sys::MessageBoxRequest> asked = program->boxes.Shown();
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked.front().text, "Replace the current song with " + other + "?");

@@ -171,6 +171,56 @@ TEST_F(IndexEngineTest, StopDuringAPassReturnsAfterTheCurrentPackageAndSavesNoth
   EXPECT_EQ(m_library->IsUpdating(&updating), E_FAIL);
 }
 
+/// A word of letters only (summary words take no digits) that names the number `n`.
+std::string LetterWordOf(int n) {
+  std::string word = "pkg";
+  for (; n > 0; n /= 26) word += static_cast<char>('a' + n % 26);
+  return word;
+}
+
+TEST_F(IndexEngineTest, AStopInALongPassLeavesTheSavedIndexAsItWasAndTheNextStartIndexesTheRest) {
+  MakeLibrary();
+  ASSERT_EQ(m_library->UpdateSynchronous(), S_OK);
+  // The package list is written at every save: its time tells whether a pass saved.
+  const std::string packageList = Engine()->FileSet().PathOf(IndexFile::PackageList);
+  const std::string marker = Engine()->FileSet().MarkerPath();
+  const auto savedTime = std::filesystem::last_write_time(packageList);
+  ASSERT_EQ(m_library->Cleanup(), S_OK);
+
+  // Many packages arrive; the exit comes while the pass is halfway through them.
+  constexpr int kArrived = 200;
+  for (int n = 1; n <= kArrived; ++n)
+    Catalogue(catalog::testing::GuidOf(100 + n), "PK_S" + std::to_string(n), "Title", LetterWordOf(n));
+  MakeLibrary();
+  AssignReporter(&m_reporter);
+  m_gated->Close(catalog::testing::GuidOf(100 + kArrived / 2));
+  ASSERT_EQ(m_library->Update(), S_OK);
+  ASSERT_TRUE(m_gated->WaitUntilHeld(20000));
+  auto cleanup = std::async(std::launch::async, [&] { return m_library->Cleanup(); });
+  m_gated->Open();
+  EXPECT_EQ(cleanup.get(), S_OK);
+  const std::vector<int> progress = m_reporter.Values();
+  ASSERT_FALSE(progress.empty());
+  EXPECT_LT(*std::max_element(progress.begin(), progress.end()), 1000) << "the pass ended before its last package";
+  EXPECT_EQ(std::filesystem::last_write_time(packageList), savedTime) << "nothing of the stopped pass was saved";
+  EXPECT_FALSE(std::filesystem::exists(marker)) << "no save was left half done";
+
+  // The next start reads the index of the last whole pass and indexes every new package.
+  MakeLibrary();
+  com::ComPtr<IStringList> before;
+  ASSERT_EQ(m_library->GetKeywordList(before.Put()), S_OK);
+  std::vector<std::string> words = Strings(before.Get());
+  EXPECT_NE(std::find(words.begin(), words.end(), "harmony"), words.end());
+  EXPECT_EQ(std::find(words.begin(), words.end(), LetterWordOf(kArrived)), words.end());
+  ASSERT_EQ(m_library->UpdateSynchronous(), S_OK);
+  com::ComPtr<IStringList> after;
+  ASSERT_EQ(m_library->GetKeywordList(after.Put()), S_OK);
+  words = Strings(after.Get());
+  for (int n : {1, kArrived / 2, kArrived}) {
+    EXPECT_NE(std::find(words.begin(), words.end(), LetterWordOf(n)), words.end()) << LetterWordOf(n);
+  }
+}
+
 TEST_F(IndexEngineTest, QueriesAnswerFromTheIndexWhileAPassIsHeld) {
   MakeLibrary();
   ASSERT_EQ(m_library->UpdateSynchronous(), S_OK);

@@ -43,14 +43,16 @@ TEST(TabRouting, EachUrlGoesWhereItBelongs) {
   for (const auto& c : cases) EXPECT_EQ(RouteTabNavigation(c.url, c.tab, c.permitted), c.route) << c.url << " in " << c.tab;
 }
 
-TEST(TabRouting, TheCartKeepsItsPagesButHandsOnWebAndLibraryPages) {
+TEST(TabRouting, TheCartKeepsItsPagesButHandsOnWebLibraryAndPackagePages) {
   const std::pair<const char*, TabRoute> cases[] = {
       {"https://shop.example/checkout?ZolmView=Web", {Kind::Tab, kWebsiteTab}},
       {"x-nerblib://navigator/catalog/LibraryView.html?filter=new", {Kind::Tab, kLibraryTab}},
       {"x-nerb-help://cart.html", {Kind::Help}},
       {"http://elsewhere.example/", {}},
       {"https://shop.example/cart?ZolmView=Cart", {}},
-      {"x-nerb://package/page.html", {}},
+      {"x-nerb://package/page.html", {Kind::Tab, kPlayerTab}},
+      {"X-Nerb://package/page.html", {Kind::Tab, kPlayerTab}},
+      {"x-nerblib://navigator/catalog/cartframe.html?next=x-nerb://package", {}},
   };
   for (const auto& [url, route] : cases) EXPECT_EQ(RouteCartNavigation(url), route) << url;
 }

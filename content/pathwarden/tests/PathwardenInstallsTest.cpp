@@ -37,6 +37,13 @@ TEST_F(PathwardenInstalls, RemovePackageEndsOnTheHomePageEvenWhenItFails) {
   navigation::OwnedBstr guid("{00000000-0000-0000-0000-000000000000}");
   m_object->RemovePackage(guid.Get());
   EXPECT_EQ(Take(), (Log{"event 1", "go x-nerblib://navigator/PlayerDefault.html"}));
+
+  // With a song loaded the home page names it.
+  navigation::OwnedBstr song("x-nerblib://navigator/PlayerDefault.html#Blue");
+  ASSERT_EQ(m_object->Navigate(song.Get()), S_OK);
+  Take();
+  m_object->RemovePackage(guid.Get());
+  EXPECT_EQ(Take(), (Log{"event 1", "go x-nerblib://navigator/PlayerDefault.html#Blue"}));
 }
 
 TEST_F(PathwardenInstalls, UnsupportedDownloadDataIsRefused) {

@@ -1,6 +1,8 @@
 // The manager's side of its view: parked navigations, command states and commands.
 #include "content/pathwarden/ViewNavigation.h"
 
+#include "content/pathwarden/SongPage.h"
+
 #include "content/pathwarden/tests/PagedPackageFixture.h"
 #include "content/pathwarden/tests/RecordingEventSink.h"
 
@@ -116,6 +118,29 @@ TEST_F(ViewNavigationTest, RunsTheCommands) {
   for (const auto& c : cases) {
     EXPECT_EQ(m_navigation.ExecCommand(c.command, "x-nerb://arg"), S_OK) << c.command;
     EXPECT_EQ(Take(), c.expected) << c.command;
+  }
+}
+
+TEST_F(ViewNavigationTest, HomeGoesToThePageOfTheLastSongNavigatedTo) {
+  const std::string song = SongPageUrl("/songs/My Song.mid");
+  EXPECT_EQ(song, "x-nerblib://navigator/PlayerDefault.html#My%20Song");
+  const struct {
+    std::string navigated;
+    std::string home;
+  } cases[] = {
+      {"x-nerb://elsewhere", "x-nerblib://navigator/PlayerDefault.html"},
+      {song, song},
+      // A page that is not a song's leaves the song's home page in place.
+      {Page("p1.xml"), song},
+      {"x-nerblib://navigator/PlayerDefault.html#", song},
+      {SongPageUrl("Other.mid"), "x-nerblib://navigator/PlayerDefault.html#Other"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.navigated);
+    ASSERT_EQ(m_navigation.Navigate(c.navigated), S_OK);
+    Take();
+    ASSERT_EQ(m_navigation.ExecCommand(kCommandHome, ""), S_OK);
+    EXPECT_EQ(Take(), (Log{"go " + c.home}));
   }
 }
 
