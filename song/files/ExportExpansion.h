@@ -121,8 +121,11 @@ class ExpansionStep {
     const std::size_t waiting = m_pending.size();
     Generated generated(source, order, m_now, m_pending);
     const bool keep = m_expand(source, generated);
+    // An event that its parent does not come after is already in its place: most note-offs are,
+    // and the heap's sift would move the whole event out and back in.
     for (std::size_t added = waiting + 1; added <= m_pending.size(); ++added)
-      std::push_heap(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(added), ComesAfter);
+      if (added > 1 && ComesAfter(m_pending[(added - 2) / 2], m_pending[added - 1]))
+        std::push_heap(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(added), ComesAfter);
     for (const SongEventData& e : m_now) m_emit(e);
     if (keep) m_emit(source);
   }
