@@ -96,18 +96,21 @@ class ExpansionStep {
   /// that path is small enough to be inlined into the step before, so that a step which
   /// applies to nothing costs a test and no call.
   void Take(const SongEventData& source, std::size_t order) {
-    if (m_pending.empty() && !m_applies(source)) {
-      m_emit(source);
-      return;
-    }
-    Expand(source, order);
+    if (PassesStraight(source)) m_emit(source);
+    else Expand(source, order);
   }
-  /// Take, the events ordered as they come.
-  void Take(const SongEventData& source) { Take(source, m_taken++); }
+  /// Take, the events ordered as they come. Only those that reach the expansion are counted:
+  /// the order of the others is never asked.
+  void Take(const SongEventData& source) {
+    if (PassesStraight(source)) m_emit(source);
+    else Expand(source, m_taken++);
+  }
   /// Hands on what still waits.
   void Finish() { EmitUntil(INT32_MAX); }
 
  private:
+  bool PassesStraight(const SongEventData& source) const { return m_pending.empty() && !m_applies(source); }
+
   [[gnu::noinline]] void Expand(const SongEventData& source, std::size_t order) {
     EmitUntil(source.time);
     if (!m_applies(source)) {
