@@ -63,3 +63,22 @@ TEST(EventStatus, StatusMapping) {
   EXPECT_EQ(player::StatusToEventType(0x40), MPNULL);
   EXPECT_EQ(player::StatusToEventType(0x1F0), MPSYS_EX1);  // only the low 8 bits count
 }
+
+TEST(EventStatus, EveryTypeMapsToItsStatusAndBack) {
+  const std::pair<std::uint32_t, std::uint8_t> cases[] = {
+      {MPNOTE_OFF, 0x80},   {MPNOTE_ON, 0x90},     {MPPOLY_AFTER, 0xA0}, {MPCNTRL_CHNG, 0xB0},
+      {MPPROG_CHNG, 0xC0},  {MPAFTER_TOUCH, 0xD0}, {MPPITCH_BEND, 0xE0}, {MPSYS_EX1, 0xF0},
+      {MPSYS_EX2, 0xF7},    {MPMETA, 0xFF}};
+  for (const auto& [type, status] : cases) {
+    EXPECT_EQ(player::EventTypeToStatus(type), status) << std::hex << type;
+    if (type != MPMETA) {
+      EXPECT_EQ(player::StatusToEventType(status), type) << std::hex << type;
+    }
+  }
+  // Types without a status byte of their own, and more than one type bit at once.
+  for (std::uint32_t type : {std::uint32_t{MPNULL}, std::uint32_t{MPNRPN}, std::uint32_t{MPRPN},
+                             std::uint32_t{MPPATCH}, std::uint32_t{MPSEQSHORT}, std::uint32_t{MPMCI},
+                             std::uint32_t{MPSEQLONG}, std::uint32_t{MPWAVE},
+                             std::uint32_t{MPNOTE_ON | MPNOTE_OFF}, std::uint32_t{MPEVENT_SHORT_MASK}})
+    EXPECT_EQ(player::EventTypeToStatus(type), 0) << std::hex << type;
+}

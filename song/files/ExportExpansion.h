@@ -96,18 +96,21 @@ class ExpansionStep {
   /// that path is small enough to be inlined into the step before, so that a step which
   /// applies to nothing costs a test and no call.
   void Take(const SongEventData& source, std::size_t order) {
-    if (m_pending.empty() && !m_applies(source)) {
-      m_emit(source);
-      return;
-    }
-    Expand(source, order);
+    if (PassesStraight(source)) m_emit(source);
+    else Expand(source, order);
   }
-  /// Take, the events ordered as they come.
-  void Take(const SongEventData& source) { Take(source, m_taken++); }
+  /// Take, the events ordered as they come. Only those that reach the expansion are counted:
+  /// the order of the others is never asked.
+  void Take(const SongEventData& source) {
+    if (PassesStraight(source)) m_emit(source);
+    else Expand(source, m_taken++);
+  }
   /// Hands on what still waits.
   void Finish() { EmitUntil(INT32_MAX); }
 
  private:
+  bool PassesStraight(const SongEventData& source) const { return m_pending.empty() && !m_applies(source); }
+
   [[gnu::noinline]] void Expand(const SongEventData& source, std::size_t order) {
     EmitUntil(source.time);
     if (!m_applies(source)) {
@@ -121,8 +124,11 @@ class ExpansionStep {
     const std::size_t waiting = m_pending.size();
     Generated generated(source, order, m_now, m_pending);
     const bool keep = m_expand(source, generated);
+    // An event that its parent does not come after is already in its place: most note-offs are,
+    // and the heap's sift would move the whole event out and back in.
     for (std::size_t added = waiting + 1; added <= m_pending.size(); ++added)
-      std::push_heap(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(added), ComesAfter);
+      if (added > 1 && ComesAfter(m_pending[(added - 2) / 2], m_pending[added - 1]))
+        std::push_heap(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(added), ComesAfter);
     for (const SongEventData& e : m_now) m_emit(e);
     if (keep) m_emit(source);
   }

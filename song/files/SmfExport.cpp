@@ -22,17 +22,16 @@ constexpr std::size_t kTrackCountOffset = 10;
 // Writes the message of an event at `at`, which has room for it, and returns the end of what
 // it wrote; null for an event that a file does not carry (nothing counts as written then).
 std::uint8_t* EncodeEvent(const SongEventData& e, std::uint8_t* at) {
-  const auto channel = static_cast<std::uint8_t>(e.channel & 15);
+  // Channel messages first, told apart by their status byte rather than a switch over the
+  // type bits: program change and channel pressure carry one data byte, the others two.
+  const std::uint8_t status = player::EventTypeToStatus(e.type);
+  if (status >= 0x80 && status < 0xF0) {
+    *at++ = static_cast<std::uint8_t>(status | (e.channel & 15));
+    *at++ = e.data[0];
+    if ((status & 0xE0) != 0xC0) *at++ = e.data[1];
+    return at;
+  }
   switch (e.type) {
-    case MPNOTE_OFF: case MPNOTE_ON: case MPPOLY_AFTER: case MPCNTRL_CHNG: case MPPITCH_BEND:
-      *at++ = static_cast<std::uint8_t>(player::EventTypeToStatus(e.type) | channel);
-      *at++ = e.data[0];
-      *at++ = e.data[1];
-      return at;
-    case MPPROG_CHNG: case MPAFTER_TOUCH:
-      *at++ = static_cast<std::uint8_t>(player::EventTypeToStatus(e.type) | channel);
-      *at++ = e.data[0];
-      return at;
     case MPSYS_EX1: case MPSYS_EX2:
       *at++ = e.type == MPSYS_EX1 ? 0xF0 : 0xF7;
       at = PutVarLen(e.longSize, at);

@@ -95,6 +95,21 @@ TEST(SmfExport, WritesNotesAsPairsAtTheSongResolution) {
   EXPECT_TRUE(std::equal(tail.begin(), tail.end(), out.end() - static_cast<std::ptrdiff_t>(tail.size())));
 }
 
+// Every channel message keeps its status, its channel and its one or two data bytes.
+TEST(SmfExport, WritesEachChannelMessageWithItsDataBytes) {
+  const ByteVec messages = {0x00, 0xA2, 0x3C, 0x40,  // key pressure
+                            0x00, 0xB2, 0x07, 0x64,  // controller
+                            0x00, 0xC2, 0x05,        // program change
+                            0x00, 0xD2, 0x30,        // channel pressure
+                            0x00, 0xE2, 0x00, 0x40}; // pitch bend
+  ByteVec track = messages;
+  track.insert(track.end(), {0x00, 0xFF, 0x2F, 0x00});
+  CVelmoDoc doc;
+  ASSERT_TRUE(Import(doc, SmfFile(0, 960, {track})));
+  const ByteVec out = Export(doc, kSaveSmf0);
+  EXPECT_NE(std::search(out.begin(), out.end(), messages.begin(), messages.end()), out.end());
+}
+
 TEST(SmfExport, ExpandsPatchesAndParameterNumbers) {
   CVelmoDoc doc;
   ASSERT_TRUE(Import(doc, SmfFile(0, 960, {{0x00, 0x90, 0x3C, 0x50, 0x87, 0x40, 0x80, 0x3C, 0x30}})));
