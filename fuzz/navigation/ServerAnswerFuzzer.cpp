@@ -21,7 +21,7 @@
 
 namespace {
 
-using namespace navigation;
+using namespace pathwarden;
 
 /// Answers one URL template for every server code; nothing else is asked of it here.
 class TemplateSource final : public download::testing::StubDownloadData {
