@@ -310,9 +310,21 @@ TEST_F(ContentJourney, ASongLoadedFromTheFileMenuShowsItsPlaceInTheWholeTranspor
   // Home brings the page of the loaded song again, not the page that asks for one.
   auto* page = window->findChild<QWebEngineView*>("CNerbBrowserView");
   ASSERT_NE(page, nullptr);
-  pages::testing::Evaluate(*page, "document.getElementById('song').textContent = 'before Home'");
-  ASSERT_NE(ShownView(*window, "transport/transport.html"), nullptr);
-  pages::testing::Evaluate(*ShownView(*window, "transport/transport.html"), "window.external.triggerevent(5)");
+  // The view leaves the song's page for the bare home page first, which names no song.
+  pages::testing::Evaluate(*page, "location.href = location.href.split('#')[0]");
+  ASSERT_TRUE(WaitUntil([&] {
+    return pages::testing::Evaluate(*page, "location.hash == '' && document.readyState == 'complete' && "
+                                           "(!document.getElementById('song') || "
+                                           "document.getElementById('song').textContent != 'Other Song')").toBool();
+  }, 30000)) << "the bare home page shows";
+  QWebEngineView* transport = ShownView(*window, "transport/transport.html");
+  ASSERT_NE(transport, nullptr);
+  // The transport page binds its page object a while after it shows; Home is pressed once it can be.
+  ASSERT_TRUE(WaitUntil([&] {
+    return pages::testing::Evaluate(*transport, "typeof window.external == 'object' && "
+                                                "typeof window.external.triggerevent == 'function'").toBool();
+  }, 30000)) << "the transport page's object is bound";
+  pages::testing::Evaluate(*transport, "window.external.triggerevent(5)");
   EXPECT_TRUE(PlayerPageNames(*window, "Other Song")) << "Home shows the loaded song's page";
   const std::vector<sys::MessageBoxRequest> asked = program->boxes.Shown();
   ASSERT_EQ(asked.size(), 1u);
