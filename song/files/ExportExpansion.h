@@ -162,8 +162,8 @@ constexpr std::uint32_t kTypesOfOtherSteps = MPSEQLONG | MPPATCH | MPRPN | MPNRP
 /// Hands `first` (a step) the events in time order, each with its place in the list as its
 /// order, also when the walk goes through a stable time order of a list that is out of order.
 template <class Step>
-void WalkInTimeOrder(const std::vector<SongEventData>& events, Step& first) {
-  if (std::is_sorted(events.begin(), events.end(), ByTime)) {
+void WalkInTimeOrder(const std::vector<SongEventData>& events, bool inOrder, Step& first) {
+  if (inOrder) {
     for (std::size_t k = 0; k < events.size(); ++k) first.Take(events[k], k);
   } else {
     std::vector<std::size_t> order(events.size());
@@ -175,8 +175,10 @@ void WalkInTimeOrder(const std::vector<SongEventData>& events, Step& first) {
 }
 
 /// Hands `sink` the events in time order with the five expansions applied, one after the other.
+/// `types` holds every type among the events (more do no harm); `inOrder` tells whether they
+/// are in time order.
 template <class Sink>
-void ExpandEvents(const std::vector<SongEventData>& events, Sink& sink) {
+void ExpandEvents(const std::vector<SongEventData>& events, std::uint32_t types, bool inOrder, Sink& sink) {
   const auto controller = [](Generated& out, const SongEventData& from, std::int32_t time,
                              std::uint8_t number, std::uint8_t value) {
     SongEventData& c = out.Add(time);
@@ -211,11 +213,9 @@ void ExpandEvents(const std::vector<SongEventData>& events, Sink& sink) {
 
   // Most songs hold notes, controllers and meta events alone: then the other four steps would
   // only hand every event on, and the note-offs go straight to the sink.
-  std::uint32_t types = 0;
-  for (const SongEventData& e : events) types |= e.type;
   if (!(types & kTypesOfOtherSteps)) {
     auto noteOffs = MakeStep(ofType(MPNOTE_ON), noteOff, toSink);
-    WalkInTimeOrder(events, noteOffs);
+    WalkInTimeOrder(events, inOrder, noteOffs);
     noteOffs.Finish();
     return;
   }
@@ -255,7 +255,7 @@ void ExpandEvents(const std::vector<SongEventData>& events, Sink& sink) {
       },
       [&](const SongEventData& e) { noteOffs.Take(e); });
 
-  WalkInTimeOrder(events, longEvents);
+  WalkInTimeOrder(events, inOrder, longEvents);
   longEvents.Finish();
   noteOffs.Finish();
   patches.Finish();
