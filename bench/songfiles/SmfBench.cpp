@@ -225,7 +225,10 @@ const ExportedEvents& Exported(int events) {
 }
 
 // The bare encoder: delta times and messages of flat events into track chunks, nothing else.
+// Its room is taken once, as the export takes its own: growing the output as it goes would copy
+// the file again at each doubling, work that the export does not do.
 void EncodeFlat(const ExportedEvents& source, std::vector<std::uint8_t>& out) {
+  out.reserve(source.file.size());
   out.assign(source.file.begin(), source.file.begin() + 14);
   for (const FlatTrack& track : source.tracks) {
     const std::size_t start = out.size();

@@ -155,9 +155,30 @@ ExpansionStep<Applies, Expansion, Emit> MakeStep(Applies applies, Expansion expa
   return {applies, expand, emit};
 }
 
+/// The event types that only the steps before the note-offs and after them expand; no step
+/// makes events of these types, so a list without them needs the note-off step alone.
+constexpr std::uint32_t kTypesOfOtherSteps = MPSEQLONG | MPPATCH | MPRPN | MPNRPN;
+
+/// Hands `first` (a step) the events in time order, each with its place in the list as its
+/// order, also when the walk goes through a stable time order of a list that is out of order.
+template <class Step>
+void WalkInTimeOrder(const std::vector<SongEventData>& events, bool inOrder, Step& first) {
+  if (inOrder) {
+    for (std::size_t k = 0; k < events.size(); ++k) first.Take(events[k], k);
+  } else {
+    std::vector<std::size_t> order(events.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return events[a].time < events[b].time; });
+    for (std::size_t index : order) first.Take(events[index], index);
+  }
+}
+
 /// Hands `sink` the events in time order with the five expansions applied, one after the other.
+/// `types` holds every type among the events (more do no harm); `inOrder` tells whether they
+/// are in time order.
 template <class Sink>
-void ExpandEvents(const std::vector<SongEventData>& events, Sink& sink) {
+void ExpandEvents(const std::vector<SongEventData>& events, std::uint32_t types, bool inOrder, Sink& sink) {
   const auto controller = [](Generated& out, const SongEventData& from, std::int32_t time,
                              std::uint8_t number, std::uint8_t value) {
     SongEventData& c = out.Add(time);
@@ -176,9 +197,32 @@ void ExpandEvents(const std::vector<SongEventData>& events, Sink& sink) {
       return false;
     };
   };
+  const auto noteOff = [](const SongEventData& e, Generated& out) {
+    // A note of no length (or a negative one) ends at its own tick, never before it starts:
+    // its note-off goes after it, or the note would never end.
+    const bool endsAtOnce = e.length <= 0;
+    if (endsAtOnce) out.Add(e.time) = e;
+    SongEventData& off = out.Add(AddTicks(e.time, std::max(e.length, 0)));
+    off.type = MPNOTE_OFF;
+    off.channel = e.channel;
+    off.data[0] = e.data[0];
+    off.data[1] = e.data[2];
+    return !endsAtOnce;
+  };
+  const auto toSink = [&](const SongEventData& e) { sink(e); };
+
+  // Most songs hold notes, controllers and meta events alone: then the other four steps would
+  // only hand every event on, and the note-offs go straight to the sink.
+  if (!(types & kTypesOfOtherSteps)) {
+    auto noteOffs = MakeStep(ofType(MPNOTE_ON), noteOff, toSink);
+    WalkInTimeOrder(events, inOrder, noteOffs);
+    noteOffs.Finish();
+    return;
+  }
+
   // The steps from last to first, each handing its events to the next: NRPN, RPN, patches,
   // note-offs, long sequencer events.
-  auto nrpn = MakeStep(ofType(MPNRPN), parameter(99, 98), [&](const SongEventData& e) { sink(e); });
+  auto nrpn = MakeStep(ofType(MPNRPN), parameter(99, 98), toSink);
   auto rpn = MakeStep(ofType(MPRPN), parameter(101, 100), [&](const SongEventData& e) { nrpn.Take(e); });
   auto patches = MakeStep(
       ofType(MPPATCH),
@@ -192,21 +236,7 @@ void ExpandEvents(const std::vector<SongEventData>& events, Sink& sink) {
         return false;
       },
       [&](const SongEventData& e) { rpn.Take(e); });
-  auto noteOffs = MakeStep(
-      ofType(MPNOTE_ON),
-      [](const SongEventData& e, Generated& out) {
-        // A note of no length (or a negative one) ends at its own tick, never before it starts:
-        // its note-off goes after it, or the note would never end.
-        const bool endsAtOnce = e.length <= 0;
-        if (endsAtOnce) out.Add(e.time) = e;
-        SongEventData& off = out.Add(AddTicks(e.time, std::max(e.length, 0)));
-        off.type = MPNOTE_OFF;
-        off.channel = e.channel;
-        off.data[0] = e.data[0];
-        off.data[1] = e.data[2];
-        return !endsAtOnce;
-      },
-      [&](const SongEventData& e) { patches.Take(e); });
+  auto noteOffs = MakeStep(ofType(MPNOTE_ON), noteOff, [&](const SongEventData& e) { patches.Take(e); });
   // Every long sequencer event is of its type; one that is not well formed stays as it is.
   auto longEvents = MakeStep(
       ofType(MPSEQLONG),
@@ -225,17 +255,7 @@ void ExpandEvents(const std::vector<SongEventData>& events, Sink& sink) {
       },
       [&](const SongEventData& e) { noteOffs.Take(e); });
 
-  // The first step orders its sources by their place in the list, also when the walk goes
-  // through a stable time order of a list that is out of order.
-  if (std::is_sorted(events.begin(), events.end(), ByTime)) {
-    for (std::size_t k = 0; k < events.size(); ++k) longEvents.Take(events[k], k);
-  } else {
-    std::vector<std::size_t> order(events.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return events[a].time < events[b].time; });
-    for (std::size_t index : order) longEvents.Take(events[index], index);
-  }
+  WalkInTimeOrder(events, inOrder, longEvents);
   longEvents.Finish();
   noteOffs.Finish();
   patches.Finish();

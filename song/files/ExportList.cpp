@@ -18,6 +18,8 @@ std::uint8_t* ExportList::Store(const std::uint8_t* data, std::size_t size) {
 
 void ExportList::Clear() {
   m_events.clear();
+  m_types = 0;
+  m_inOrder = true;
   m_storage->clear();
   m_shared.clear();
 }
@@ -44,6 +46,10 @@ void ExportList::AddTrack(CVelmoDoc& doc, Position trackPos, bool master, std::u
   const std::size_t count = first + CountTrackEvents(doc, trackPos);
   // Room for the track (and an SMPTE offset), growing geometrically over many tracks.
   if (count + 1 > m_events.capacity()) m_events.reserve(std::max(count + 1, 2 * m_events.capacity()));
+  // Whether the track's events come in time order, and their types, told on the way: another
+  // walk over a large list would fetch it all again.
+  bool trackInOrder = true;
+  std::int32_t previousTime = INT32_MIN;
   for (Position b = track->Blocks().GetHeadPosition(); b; b = b->next) {
     const CBlock* block = track->Blocks().GetAt(b);
     const CBlock* source = doc.ResolveEventBlock(trackPos, b);
@@ -52,6 +58,9 @@ void ExportList::AddTrack(CVelmoDoc& doc, Position trackPos, bool master, std::u
       // Changed where it stays: a copy of an event just changed field by field would stall.
       SongEventData& e = m_events.emplace_back(source->Events().GetAt(p)->Data());
       e.time = AddTicks(e.time, block->Info().start);
+      trackInOrder &= previousTime <= e.time;
+      previousTime = e.time;
+      m_types |= e.type;
       if (info.channel >= 0 && info.channel <= 15) e.channel = static_cast<std::uint32_t>(info.channel);
       if (transpose && e.type == MPNOTE_ON) e.data[0] = transposed(e.data[0]);
       if (transpose && IsLongSeqEvent(e)) {
@@ -61,7 +70,7 @@ void ExportList::AddTrack(CVelmoDoc& doc, Position trackPos, bool master, std::u
     }
   }
   const auto begin = m_events.begin() + static_cast<std::ptrdiff_t>(first);
-  if (!std::is_sorted(begin, m_events.end(), ByTime)) std::stable_sort(begin, m_events.end(), ByTime);
+  if (!trackInOrder) std::stable_sort(begin, m_events.end(), ByTime);
   if (master && (smpte || subFrames)) {
     SongEventData offset;
     offset.type = MPMETA;
@@ -73,6 +82,7 @@ void ExportList::AddTrack(CVelmoDoc& doc, Position trackPos, bool master, std::u
                                    static_cast<std::uint8_t>(subFrames)};
     offset.longData = Store(bytes, sizeof bytes);
     offset.longSize = sizeof bytes;
+    m_types |= offset.type;
     const auto at = std::find_if(begin, m_events.end(), [](const auto& e) { return e.time > 0; });
     m_events.insert(at, offset);
   }
@@ -99,6 +109,7 @@ void ExportList::ApplyPlayOrder(CVelmoDoc& doc) {
   }
   std::vector<SongEventData> out;
   out.reserve(m_events.size());
+  m_inOrder = true;
   // Copies the events of [from, to) shifted to start at `offset`, cutting durations at `to`.
   const auto copyRange = [&](std::int32_t from, std::int64_t to, std::int64_t offset) {
     for (auto it = firstAt(from); it != m_events.end() && it->time < to; ++it) {
@@ -116,6 +127,7 @@ void ExportList::ApplyPlayOrder(CVelmoDoc& doc) {
           for (int i = 0; i < 4; ++i) e.longData[4 + i] = static_cast<std::uint8_t>(cut >> (8 * i));
         }
       }
+      m_inOrder &= out.empty() || out.back().time <= e.time;
       out.push_back(e);
     }
   };

@@ -24,7 +24,6 @@ std::size_t CountTrackEvents(song::CVelmoDoc& doc, song::Position track);
 class ExportList {
  public:
   /// The events in time order (song ticks from the song start).
-  std::vector<song::SongEventData>& Events() { return m_events; }
   const std::vector<song::SongEventData>& Events() const { return m_events; }
 
   /// Empties the list; the room it took stays for the next events.
@@ -45,7 +44,7 @@ class ExportList {
   /// program change, RPN and NRPN to controllers. The list stays as it is.
   template <class Sink>
   void Expand(Sink&& sink) const {
-    expansion::ExpandEvents(m_events, sink);
+    expansion::ExpandEvents(m_events, m_types, m_inOrder, sink);
   }
 
   /// Moves the events that `take` accepts, in order, into `to`; the others close up in place.
@@ -53,10 +52,15 @@ class ExportList {
   void MoveInto(ExportList& to, Take take) {
     std::size_t kept = 0;
     for (auto& e : m_events) {
-      if (take(e)) to.m_events.push_back(e);
-      else m_events[kept++] = e;
+      if (take(e)) {
+        to.m_inOrder &= to.m_events.empty() || to.m_events.back().time <= e.time;
+        to.m_events.push_back(e);
+      } else {
+        m_events[kept++] = e;
+      }
     }
     m_events.resize(kept);
+    to.m_types |= m_types;
     to.m_shared.push_back(m_storage);
   }
 
@@ -65,6 +69,10 @@ class ExportList {
 
   using Storage = std::deque<std::vector<std::uint8_t>>;
   std::vector<song::SongEventData> m_events;
+  // Kept as the events come and go, so that the expansion need not look at every event first:
+  // a list that large no longer stays near at hand between two walks.
+  std::uint32_t m_types = 0;  ///< every type among the events (and maybe some that left)
+  bool m_inOrder = true;      ///< the events are in time order
   std::shared_ptr<Storage> m_storage = std::make_shared<Storage>();
   std::vector<std::shared_ptr<Storage>> m_shared;  ///< storage of events moved in
 };

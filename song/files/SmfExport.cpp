@@ -19,18 +19,25 @@ constexpr std::uint8_t kFormat0Header[] = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0,
 constexpr std::uint8_t kFormat1Header[] = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 1, 0x03, 0xC0};
 constexpr std::size_t kTrackCountOffset = 10;
 
+// Writes a channel message of status `status` (with channel nibble 0) at `at`, which has room for
+// it, and returns the end of what it wrote: program change and channel pressure carry one data
+// byte, the others two.
+inline std::uint8_t* PutChannelMessage(std::uint8_t status, const SongEventData& e, std::uint8_t* at) {
+  *at++ = static_cast<std::uint8_t>(status | (e.channel & 15));
+  *at++ = e.data[0];
+  if ((status & 0xE0) != 0xC0) *at++ = e.data[1];
+  return at;
+}
+
+constexpr bool IsChannelStatus(std::uint8_t status) { return status >= 0x80 && status < 0xF0; }
+
 // Writes the message of an event at `at`, which has room for it, and returns the end of what
 // it wrote; null for an event that a file does not carry (nothing counts as written then).
 std::uint8_t* EncodeEvent(const SongEventData& e, std::uint8_t* at) {
   // Channel messages first, told apart by their status byte rather than a switch over the
-  // type bits: program change and channel pressure carry one data byte, the others two.
+  // type bits.
   const std::uint8_t status = player::EventTypeToStatus(e.type);
-  if (status >= 0x80 && status < 0xF0) {
-    *at++ = static_cast<std::uint8_t>(status | (e.channel & 15));
-    *at++ = e.data[0];
-    if ((status & 0xE0) != 0xC0) *at++ = e.data[1];
-    return at;
-  }
+  if (IsChannelStatus(status)) return PutChannelMessage(status, e, at);
   switch (e.type) {
     case MPSYS_EX1: case MPSYS_EX2:
       *at++ = e.type == MPSYS_EX1 ? 0xF0 : 0xF7;
@@ -76,42 +83,65 @@ constexpr std::size_t kMostEventBytes = 4 + 2 + 4;
 // the encoder goes.
 class EventEncoder {
  public:
-  EventEncoder(std::vector<std::uint8_t>& out, std::size_t expectedBytes) : m_out(out), m_used(out.size()) {
-    m_out.resize(m_used + expectedBytes);
+  EventEncoder(std::vector<std::uint8_t>& out, std::size_t expectedBytes) : m_out(out) {
+    const std::size_t used = out.size();
+    m_out.resize(used + expectedBytes);
+    m_at = m_out.data() + used;
+    m_end = m_out.data() + m_out.size();
   }
-  ~EventEncoder() { m_out.resize(m_used); }
+  ~EventEncoder() { m_out.resize(Used()); }
   EventEncoder(const EventEncoder&) = delete;
   EventEncoder& operator=(const EventEncoder&) = delete;
 
   // The delta time and the message are written in one go past what counts as written; an
   // event that the file does not carry, or that lies too far after the one before, is then
-  // left out of the count again.
+  // left out of the count again. A channel message with a delta time in range and room ahead,
+  // most of a song, is written right here; everything else takes the general way.
   void Put(const SongEventData& e) {
-    if (m_failed) return;
     const std::int64_t delta = std::int64_t{e.time} - m_previous;
+    const std::uint8_t status = player::EventTypeToStatus(e.type);
+    if (IsChannelStatus(status) && delta <= kLargestDelta && !m_failed &&
+        m_end - m_at >= static_cast<std::ptrdiff_t>(kMostEventBytes)) {
+      m_at = PutChannelMessage(status, e, PutVarLen(static_cast<std::uint32_t>(delta), m_at));
+      m_previous = e.time;
+      return;
+    }
+    PutAnyEvent(e, delta);
+  }
+  bool Failed() const { return m_failed; }
+
+ private:
+  [[gnu::noinline]] void PutAnyEvent(const SongEventData& e, std::int64_t delta) {
+    if (m_failed) return;
     const bool isLong = e.type == MPSYS_EX1 || e.type == MPSYS_EX2 || e.type == MPMETA;
     std::uint8_t* at = Room(kMostEventBytes + (isLong ? e.longSize : 0));
-    const std::uint8_t* end = EncodeEvent(e, PutVarLen(static_cast<std::uint32_t>(delta), at));
+    std::uint8_t* end = EncodeEvent(e, PutVarLen(static_cast<std::uint32_t>(delta), at));
     if (!end) return;
     if (delta > kLargestDelta) {
       m_failed = true;
       return;
     }
     m_previous = e.time;
-    m_used = static_cast<std::size_t>(end - m_out.data());
+    m_at = end;
   }
-  bool Failed() const { return m_failed; }
 
- private:
+  std::size_t Used() const { return static_cast<std::size_t>(m_at - m_out.data()); }
+
   // Where the next bytes go, with room for `bytes` of them: more than expected came, so the
   // room grows by half of what was written.
   std::uint8_t* Room(std::size_t bytes) {
-    if (m_out.size() - m_used < bytes) m_out.resize(m_used + std::max(bytes, m_used / 2));
-    return m_out.data() + m_used;
+    if (static_cast<std::size_t>(m_end - m_at) < bytes) {
+      const std::size_t used = Used();
+      m_out.resize(used + std::max(bytes, used / 2));
+      m_at = m_out.data() + used;
+      m_end = m_out.data() + m_out.size();
+    }
+    return m_at;
   }
 
   std::vector<std::uint8_t>& m_out;
-  std::size_t m_used;
+  std::uint8_t* m_at = nullptr;   ///< where the next event goes
+  std::uint8_t* m_end = nullptr;  ///< the end of the room made ahead
   std::int32_t m_previous = 0;
   bool m_failed = false;
 };

@@ -219,6 +219,53 @@ TEST(SmfExport, VariedSongKeepsItsBytesInEveryForm) {
   }
 }
 
+// A song of notes, controllers and meta events alone, the common kind that no patch, parameter
+// number or long sequencer event needs expanding in: notes of one key overlapping, notes of
+// other keys held across them, notes of no length, a note ending where the next starts, running
+// status in the file read, a SysEx, text, tempo and the song's own sequencer-specific event
+// (which stays inside the program). Each form must keep its exact bytes.
+TEST(SmfExport, SongOfNotesAndMetaEventsKeepsItsBytesInEveryForm) {
+  const ByteVec conductor = {
+      0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20,
+      0x00, 0xFF, 0x7F, 0x04, 0x43, 0x00, 0x01, 0x00,  // the song's own: stays inside
+      0x60, 0xFF, 0x01, 0x04, 'i', 'n', 't', 'r',
+      0x60, 0xFF, 0x51, 0x03, 0x06, 0x1A, 0x80,
+      0x00, 0xFF, 0x2F, 0x00};
+  const ByteVec lead = {
+      0x00, 0x90, 0x3C, 0x50,        // C held over what follows
+      0x10, 0x3C, 0x51,              // running status: C again, overlapping the first
+      0x00, 0x40, 0x52,              // E at the same tick
+      0x20, 0x80, 0x3C, 0x10,        // one C ends
+      0x00, 0x90, 0x43, 0x53, 0x00, 0x80, 0x43, 0x11,  // G of no length
+      0x10, 0xB0, 0x07, 0x64, 0x00, 0x0A, 0x20,        // controllers, running status
+      0x00, 0x80, 0x40, 0x12,        // E ends where the next E starts
+      0x00, 0x90, 0x40, 0x54,
+      0x30, 0x80, 0x3C, 0x13, 0x00, 0x40, 0x14,        // running status note-offs
+      0x00, 0xF0, 0x03, 0x7E, 0x09, 0xF7,
+      0x00, 0xFF, 0x2F, 0x00};
+  const ByteVec bass = {
+      0x00, 0xC1, 0x21, 0x00, 0xE1, 0x00, 0x40, 0x00, 0xD1, 0x30,
+      0x05, 0x91, 0x24, 0x60, 0x83, 0x60, 0x81, 0x24, 0x40,
+      0x00, 0x91, 0x28, 0x60, 0x00, 0x28, 0x00,        // a note-on of velocity 0 ends it
+      0x00, 0xFF, 0x2F, 0x00};
+  CMidiPortMap ports;
+  MidiPortSettings port;
+  port.name = "Out";
+  port.present = port.open = 1;
+  ports.AddPort(std::make_unique<CMidiPort>(port));
+  CVelmoDoc doc(nullptr, &ports);
+  ASSERT_TRUE(Import(doc, SmfFile(1, 480, {conductor, lead, bass})));
+  const std::pair<std::int32_t, const char*> forms[] = {{kSaveSmf0, "smf0"},
+                                                        {kSaveSmf1, "smf1"},
+                                                        {kSaveSmfKv, "kv"},
+                                                        {kSaveSmfPorts, "ports"}};
+  for (const auto& [type, name] : forms) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(archivetest::MatchesGolden(ZOLM_TEST_DATA, std::string("notes-") + name + ".mid.golden",
+                                           Export(doc, type)));
+  }
+}
+
 TEST(SmfExport, FailedSaveKeepsTheOldFile) {
   const sys::test::TestFolder scratch;
   const std::filesystem::path folder = scratch.Path();
