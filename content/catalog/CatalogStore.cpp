@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <future>
 #include <map>
 
 namespace catalog {
@@ -350,11 +351,15 @@ void CatalogStore::ImportCatalogFile(IPackageStore* files) {
 
 HRESULT CatalogStore::SaveDocument(IPackageStore* files, const schema::XmlDocument& document,
                                    const std::string& path) {
+  return SaveText(files, document.Serialize(), path);
+}
+
+HRESULT CatalogStore::SaveText(IPackageStore* files, const std::string& text, const std::string& path) {
   if (files == nullptr) {
     return E_NOINTERFACE;
   }
   com::ComPtr<IStream> stream;
-  const HRESULT made = internal::SaveDocument(document, stream.Put());
+  const HRESULT made = internal::TextToStream(text, stream.Put());
   if (FAILED(made)) {
     return made;
   }
@@ -406,12 +411,17 @@ HRESULT CatalogStore::SaveCurrentFiles(IPackageStore* files) {
     m_filesDirty = false;
     return S_OK;
   }
-  HRESULT hr = SaveDocument(
-      files, *m_packageDocument,
-      StoreFilePath(m_basePath, StoreFileKind::PackageList, m_currentFileNumber));
+  if (files == nullptr) {
+    return E_NOINTERFACE;
+  }
+  // The summary document is serialised beside the package document: the two take about as
+  // long, and the pair's save waits for the longer one only.
+  std::future<std::string> summaryText = internal::SerializeAside(*m_summaryDocument);
+  HRESULT hr = SaveText(files, m_packageDocument->Serialize(),
+                        StoreFilePath(m_basePath, StoreFileKind::PackageList, m_currentFileNumber));
   if (SUCCEEDED(hr)) {
-    hr = SaveDocument(files, *m_summaryDocument,
-                      StoreFilePath(m_basePath, StoreFileKind::SummaryList, m_currentFileNumber));
+    hr = SaveText(files, summaryText.get(),
+                  StoreFilePath(m_basePath, StoreFileKind::SummaryList, m_currentFileNumber));
   }
   if (SUCCEEDED(hr)) {
     m_filesDirty = false;

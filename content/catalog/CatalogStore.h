@@ -115,6 +115,8 @@ private:
   HRESULT SaveCurrentFiles(IPackageStore* files);
   HRESULT SaveDocument(IPackageStore* files, const schema::XmlDocument& document,
                        const std::string& path);
+  /// Writes `text`, a document's serialised form, as the file at `path` (see SaveStream).
+  HRESULT SaveText(IPackageStore* files, const std::string& text, const std::string& path);
   /// Writes `stream` as the file at `path`: pending in the package store's batch where it has
   /// one (see m_pendingWrites), else at once.
   HRESULT SaveStream(IPackageStore* files, const std::string& path, IStream* stream);

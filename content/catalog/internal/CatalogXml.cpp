@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <memory>
+#include <system_error>
 
 namespace catalog::internal {
 namespace {
@@ -114,10 +115,18 @@ schema::XmlDocumentPtr LoadDocument(IStream* stream, const std::string& name) {
   return schema::XmlDocument::Parse(bytes, name, schema::XmlDocument::NodeStrings::Interned);
 }
 
-HRESULT SaveDocument(const schema::XmlDocument& document, IStream** stream) {
-  const std::string text = document.Serialize();
+HRESULT TextToStream(const std::string& text, IStream** stream) {
   return store::BytesToStream(
       std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), stream);
+}
+
+std::future<std::string> SerializeAside(const schema::XmlDocument& document) {
+  const auto serialize = [&document] { return document.Serialize(); };
+  try {
+    return std::async(std::launch::async, serialize);
+  } catch (const std::system_error&) {
+    return std::async(std::launch::deferred, serialize);
+  }
 }
 
 std::vector<xmlNodePtr> Select(const schema::XmlDocument& document, const char* path) {

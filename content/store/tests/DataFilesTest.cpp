@@ -253,6 +253,9 @@ TEST_F(DataFiles, ABatchReplacesItsFilesOnlyWhenPublished) {
   com::ComPtr<IDataFileBatch> batch;
   ASSERT_EQ(m_store->QueryInterface(IID_IDataFileBatch, batch.PutVoid()), S_OK);
   WriteBytes(PathOf("a.xml"), "old a");
+  // A disk that cannot flush, from before the files are written (they are written and flushed
+  // while they wait): nothing replaced, everything still pending.
+  storage::testing::FailSyncs(true);
   ASSERT_EQ(batch->WritePendingDataFile(Wide(PathOf("a.xml")).c_str(), StreamOf("first a").Get()), S_OK);
   ASSERT_EQ(batch->WritePendingDataFile(Wide(PathOf("b.xml")).c_str(), StreamOf("new b").Get()), S_OK);
   ASSERT_EQ(batch->WritePendingDataFile(Wide(PathOf("a.xml")).c_str(), StreamOf("second a").Get()), S_OK);
@@ -260,9 +263,6 @@ TEST_F(DataFiles, ABatchReplacesItsFilesOnlyWhenPublished) {
   EXPECT_FALSE(std::filesystem::exists(PathOf("b.xml")));
   EXPECT_EQ(batch->WritePendingDataFile(Wide(PathOf("no/such/c.xml")).c_str(), StreamOf("c").Get()),
             STG_E_FILENOTFOUND);
-
-  // A disk that cannot flush: nothing replaced, everything still pending.
-  storage::testing::FailSyncs(true);
   EXPECT_EQ(batch->PublishDataFiles(), STG_E_WRITEFAULT);
   storage::testing::FailSyncs(false);
   EXPECT_EQ(ReadBytes(PathOf("a.xml")), "old a");
