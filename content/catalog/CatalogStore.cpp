@@ -5,6 +5,7 @@
 #include "content/catalog/internal/CatalogXml.h"
 #include "content/schema/CNodeException.h"
 #include "content/schema/DomError.h"
+#include "content/store/DataFileBatch.h"
 #include "platform/com/WideText.h"
 #include "shared/settings/FileLocations.h"
 
@@ -31,6 +32,9 @@ constexpr std::size_t kLaterPackagesLimit = 4096;
 /// The files written and not yet in place at most (each holds a descriptor open): the pairs of
 /// 4,096 packages.
 constexpr std::size_t kPendingFilesLimit = 128;
+/// The documents let go that wait for a thread to free them at most; past them, a document
+/// is freed where it is let go.
+constexpr std::size_t kReleasedLimit = 16;
 
 /// GUID texts are ASCII: those take a byte a unit, without the way through wide text.
 void Utf16Into(std::string_view utf8, std::u16string& into) {
@@ -149,7 +153,7 @@ CatalogStore::FileRead CatalogStore::ReadXmlFile(IPackageStore* files, const std
   com::ComPtr<IStream> stream;
   if (files != nullptr && SUCCEEDED(files->ReadDataFile(WidePath(path).c_str(), stream.Put())) && stream) {
     try {
-      document = internal::LoadDocument(stream.Get(), path);
+      ReplaceDocument(document, internal::LoadDocument(stream.Get(), path));
       return FileRead::Loaded;
     } catch (const schema::CNodeException&) {
       // A file that does not parse is kept beside the fresh one, so what it held can still be
@@ -160,11 +164,18 @@ CatalogStore::FileRead CatalogStore::ReadXmlFile(IPackageStore* files, const std
   } else if (SomethingUnreadableIsThere(path)) {
     // There but unreadable: keep it untouched and the document empty, so it is never
     // written over.
-    document = schema::XmlDocument::CreateEmpty();
+    ReplaceDocument(document, schema::XmlDocument::CreateEmpty());
     return FileRead::Unreadable;
   }
-  document = internal::NewDocument(static_cast<InitialDocument>(fresh));
+  ReplaceDocument(document, internal::NewDocument(static_cast<InitialDocument>(fresh)));
   return FileRead::Fresh;
+}
+
+void CatalogStore::ReplaceDocument(schema::XmlDocumentPtr& document, schema::XmlDocumentPtr next) {
+  schema::XmlDocumentPtr old = std::exchange(document, std::move(next));
+  if (old && m_released.size() < kReleasedLimit) {
+    m_released.push_back(std::move(old));
+  }
 }
 
 // Runs under the store lock, which guards every field it sets; the maps that are also read
@@ -416,7 +427,9 @@ HRESULT CatalogStore::SaveCurrentFiles(IPackageStore* files) {
   }
   // The summary document is serialised beside the package document: the two take about as
   // long, and the pair's save waits for the longer one only.
-  std::future<std::string> summaryText = internal::SerializeAside(*m_summaryDocument);
+  std::vector<schema::XmlDocumentPtr> released;
+  released.swap(m_released);
+  std::future<std::string> summaryText = internal::SerializeAside(*m_summaryDocument, std::move(released));
   HRESULT hr = SaveText(files, m_packageDocument->Serialize(),
                         StoreFilePath(m_basePath, StoreFileKind::PackageList, m_currentFileNumber));
   if (SUCCEEDED(hr)) {
@@ -444,18 +457,21 @@ HRESULT CatalogStore::WriteIndexes() {
     const Lock lookup(m_lookupLock);
     lookupIndex = EncodeLookupMap(m_hashToFile);
   }
-  const std::pair<StoreFileKind, const std::vector<std::uint8_t>*> writes[] = {
+  std::pair<StoreFileKind, std::vector<std::uint8_t>*> writes[] = {
       {StoreFileKind::IdIndex, &idIndex},
       {StoreFileKind::TimeIndex, &timeIndex},
       {StoreFileKind::LookupIndex, &lookupIndex},
   };
-  for (const auto& [kind, bytes] : writes) {
-    const HRESULT hr = WriteIndexFile(StoreFilePath(m_basePath, kind), *bytes);
+  // The three are written side by side and put in place in this order, their folder flushed
+  // once; a failure leaves that file and the ones after it as they were.
+  store::DataFileBatch batch;
+  for (auto& [kind, bytes] : writes) {
+    const HRESULT hr = batch.Write(StoreFilePath(m_basePath, kind), std::move(*bytes));
     if (FAILED(hr)) {
       return hr;
     }
   }
-  return S_OK;
+  return batch.Publish();
 }
 
 HRESULT CatalogStore::FlushFileChanges(IPackageStore* files) {

@@ -132,6 +132,9 @@ private:
   /// empty) when it exists but cannot be read.
   FileRead ReadXmlFile(IPackageStore* files, const std::string& path, int fresh,
                        schema::XmlDocumentPtr& document);
+  /// Replaces `document` by `next`; the document replaced waits in m_released to be freed on
+  /// another thread, unless enough wait already.
+  void ReplaceDocument(schema::XmlDocumentPtr& document, schema::XmlDocumentPtr next);
   /// Makes the files of `number` the current pair: reads the package file, and the summary
   /// file too `withSummary` (else it waits for ReadPendingSummary); false when one that is
   /// read exists but cannot be read.
@@ -205,7 +208,8 @@ private:
   /// The pairs after the one a walk forward moved to, read on threads of their own: a walk in
   /// listing order takes them next.
   internal::PairReadAhead m_readAhead;
-  /// Documents of pairs no longer kept, freed on the next read ahead's thread.
+  /// Documents of pairs no longer kept or replaced, freed on the next read ahead's thread or
+  /// on the thread that serialises the next summary document saved.
   std::vector<schema::XmlDocumentPtr> m_released;
   /// False while the current pair's summary file waits to be read: a walk that reads only
   /// package elements parses only the package files.

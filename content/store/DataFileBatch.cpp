@@ -14,9 +14,10 @@ namespace store {
 
 namespace {
 
-/// Two writers: the creations of files in one folder take turns in the file system, but one
-/// writer's flush waits for the disk while the other creates and writes the next file.
-constexpr std::size_t kWriters = 2;
+/// Writers at most, one more for each file written until there are as many: the creations of
+/// files in one folder take turns in the file system, but the flushes of several wait for the
+/// disk together while another writer creates and writes the next file.
+constexpr std::size_t kWriters = 4;
 
 /// Whether the folder `path` would be created in is missing, told before the write is handed
 /// to a writer so that the caller learns it at once.
@@ -43,11 +44,19 @@ DataFileBatch::~DataFileBatch() { StopWriters(); }
 HRESULT DataFileBatch::Write(const std::string& path, IStream* stream) {
   if (path.empty()) return STG_E_INVALIDNAME;
   if (!stream) return STG_E_INVALIDPOINTER;
+  std::vector<std::uint8_t> bytes;
+  if (FAILED(storage::ReadWholeStream(stream, bytes))) return E_UNEXPECTED;
+  return Write(path, std::move(bytes));
+}
+
+HRESULT DataFileBatch::Write(const std::string& path, std::vector<std::uint8_t> bytes) {
+  if (path.empty()) return STG_E_INVALIDNAME;
+  if (bytes.empty()) return E_UNEXPECTED;
+  if (FolderIsMissing(path)) return STG_E_FILENOTFOUND;
   auto pending = std::make_shared<Pending>();
   pending->path = path;
-  if (FAILED(storage::ReadWholeStream(stream, pending->bytes)) || pending->bytes.empty()) return E_UNEXPECTED;
-  if (FolderIsMissing(path)) return STG_E_FILENOTFOUND;
-  StartWriters();
+  pending->bytes = std::move(bytes);
+  AddWriter();
   const std::lock_guard<std::mutex> hold(m_lock);
   const auto samePath = [&](const std::shared_ptr<Pending>& file) { return file->path == path; };
   std::erase_if(m_queue, samePath);
@@ -92,12 +101,12 @@ HRESULT DataFileBatch::Publish() {
   return result;
 }
 
-void DataFileBatch::StartWriters() {
+void DataFileBatch::AddWriter() {
   const std::lock_guard<std::mutex> hold(m_lock);
-  if (!m_writers.empty()) return;
+  if (m_writers.size() >= kWriters) return;
   m_stopping = false;
   try {
-    while (m_writers.size() < kWriters) m_writers.emplace_back([this] { RunWriter(); });
+    m_writers.emplace_back([this] { RunWriter(); });
   } catch (const std::system_error&) {
     // Fewer writers, or none: Publish writes what none took.
   }

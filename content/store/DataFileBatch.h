@@ -36,6 +36,8 @@ class DataFileBatch {
   /// write itself shows at Publish. On failure an earlier pending write of the path stays.
   /// [any thread, one at a time]
   HRESULT Write(const std::string& path, IStream* stream);
+  /// The same for `bytes`, taken over. [any thread, one at a time]
+  HRESULT Write(const std::string& path, std::vector<std::uint8_t> bytes);
 
   /// Waits for the writes under way, then puts the pending files in place in the order they
   /// were written; a file whose write failed is written again first. S_OK, or the first
@@ -50,9 +52,9 @@ class DataFileBatch {
  private:
   struct Pending;
 
-  /// Starts the writer threads unless they run; none when no thread can be started (Publish
-  /// writes the files then).
-  void StartWriters();
+  /// Starts one more writer thread unless enough run; none when no thread can be started
+  /// (Publish writes the files then).
+  void AddWriter();
   /// Lets the writers finish the write each is on and waits for them; what they did not take
   /// stays unwritten.
   void StopWriters();

@@ -120,12 +120,17 @@ HRESULT TextToStream(const std::string& text, IStream** stream) {
       std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), stream);
 }
 
-std::future<std::string> SerializeAside(const schema::XmlDocument& document) {
-  const auto serialize = [&document] { return document.Serialize(); };
+std::future<std::string> SerializeAside(const schema::XmlDocument& document,
+                                        std::vector<schema::XmlDocumentPtr> released) {
+  auto serialize = [&document, released = std::move(released)]() mutable {
+    std::string text = document.Serialize();
+    released.clear();
+    return text;
+  };
   try {
-    return std::async(std::launch::async, serialize);
+    return std::async(std::launch::async, std::move(serialize));
   } catch (const std::system_error&) {
-    return std::async(std::launch::deferred, serialize);
+    return std::async(std::launch::deferred, std::move(serialize));
   }
 }
 

@@ -33,9 +33,11 @@ schema::XmlDocumentPtr LoadDocument(IStream* stream, const std::string& name);
 HRESULT TextToStream(const std::string& text, IStream** stream);
 
 /// The serialised form of `document`, made on a thread of its own (on the thread that asks
-/// for it when no thread can be started); the document must not change until it is taken.
-/// Taking it throws what schema::XmlDocument::Serialize throws.
-std::future<std::string> SerializeAside(const schema::XmlDocument& document);
+/// for it when no thread can be started), which then lets the documents of `released` go;
+/// `document` must not change until it is taken. Taking it throws what
+/// schema::XmlDocument::Serialize throws.
+std::future<std::string> SerializeAside(const schema::XmlDocument& document,
+                                        std::vector<schema::XmlDocumentPtr> released);
 
 /// The nodes that `path` selects, the prefix Nerb bound. Throws schema::DomError for a path
 /// that does not compile.
