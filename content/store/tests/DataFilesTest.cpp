@@ -275,6 +275,26 @@ TEST_F(DataFiles, ABatchReplacesItsFilesOnlyWhenPublished) {
   EXPECT_EQ(batch->PublishDataFiles(), S_OK) << "an empty batch";
 }
 
+TEST_F(DataFiles, ABatchOfManyFilesPutsEachInPlaceWithItsLastContent) {
+  com::ComPtr<IDataFileBatch> batch;
+  ASSERT_EQ(m_store->QueryInterface(IID_IDataFileBatch, batch.PutVoid()), S_OK);
+  // More files than the batch has writers, each written twice, the second time after the
+  // others, so that an earlier write may still be under way when a later one replaces it.
+  constexpr int kFiles = 24;
+  std::vector<std::string> names;
+  for (const char* round : {"first", "last"}) {
+    for (int n = 0; n < kFiles; ++n) {
+      const std::string name = "f" + std::to_string(n) + ".xml";
+      ASSERT_EQ(batch->WritePendingDataFile(Wide(PathOf(name)).c_str(), StreamOf(round + name).Get()), S_OK);
+      if (round[0] == 'f') names.push_back(name);
+    }
+  }
+  ASSERT_EQ(batch->PublishDataFiles(), S_OK);
+  for (const std::string& name : names) EXPECT_EQ(ReadBytes(PathOf(name)), "last" + name);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(FolderNames(), names) << "no temporary file left";
+}
+
 TEST_F(DataFiles, ABatchLetGoUnpublishedLeavesItsFilesAsTheyWere) {
   WriteBytes(PathOf("a.xml"), "old a");
   {
