@@ -5,7 +5,6 @@
 #include "content/catalog/internal/CatalogXml.h"
 #include "content/schema/CNodeException.h"
 #include "content/schema/DomError.h"
-#include "content/store/DataFileBatch.h"
 #include "platform/com/WideText.h"
 #include "shared/settings/FileLocations.h"
 
@@ -442,7 +441,7 @@ HRESULT CatalogStore::SaveCurrentFiles(IPackageStore* files) {
   return hr;
 }
 
-HRESULT CatalogStore::WriteIndexes() {
+HRESULT CatalogStore::WriteIndexes(store::DataFileBatch& batch) {
   std::vector<std::uint8_t> idIndex;
   std::vector<std::uint8_t> timeIndex;
   std::vector<std::uint8_t> lookupIndex;
@@ -462,16 +461,13 @@ HRESULT CatalogStore::WriteIndexes() {
       {StoreFileKind::TimeIndex, &timeIndex},
       {StoreFileKind::LookupIndex, &lookupIndex},
   };
-  // The three are written side by side and put in place in this order, their folder flushed
-  // once; a failure leaves that file and the ones after it as they were.
-  store::DataFileBatch batch;
   for (auto& [kind, bytes] : writes) {
     const HRESULT hr = batch.Write(StoreFilePath(m_basePath, kind), std::move(*bytes));
     if (FAILED(hr)) {
       return hr;
     }
   }
-  return batch.Publish();
+  return S_OK;
 }
 
 HRESULT CatalogStore::FlushFileChanges(IPackageStore* files) {
@@ -496,9 +492,14 @@ HRESULT CatalogStore::FlushFileChanges(IPackageStore* files) {
     }
   }
   note(SaveCurrentFiles(files));
-  // The documents are in place before the indexes that list their packages.
+  // The three index files are written side by side while the documents go in place, and go in
+  // place after them, in this order, their folder flushed once: the documents are in place
+  // before the indexes that list their packages. A failure leaves that index file and the
+  // ones after it as they were.
+  store::DataFileBatch indexes;
+  const bool indexesWritten = m_indexDirty && note(WriteIndexes(indexes));
   note(PublishPendingFiles());
-  if (m_indexDirty && note(WriteIndexes())) {
+  if (indexesWritten && note(indexes.Publish())) {
     m_indexDirty = false;
   }
   return first;

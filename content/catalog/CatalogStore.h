@@ -10,6 +10,7 @@
 #include "content/catalog/IndexFiles.h"
 #include "content/catalog/internal/PairReadAhead.h"
 #include "content/schema/IXmlNode.h"
+#include "content/store/DataFileBatch.h"
 #include "content/store/IPackageStore.h"
 #include "platform/registry/FileIo.h"
 #include "platform/storage/core/PendingFileCore.h"
@@ -126,7 +127,8 @@ private:
   /// written; false when that fails (the file must not be read then: what it read would be
   /// older than what waits to replace it).
   bool PublishIfPending(const std::string& path);
-  HRESULT WriteIndexes();
+  /// Writes the three index files into `batch`, pending until it is published.
+  HRESULT WriteIndexes(store::DataFileBatch& batch);
   /// Reads the XML file at `path` into `document`: Loaded, or Fresh (`document` the initial
   /// document `fresh`) when it is missing or does not parse, or Unreadable (`document` left
   /// empty) when it exists but cannot be read.
