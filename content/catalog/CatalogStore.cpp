@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <future>
 #include <map>
 
 namespace catalog {
@@ -31,9 +30,6 @@ constexpr std::size_t kLaterPackagesLimit = 4096;
 /// The files written and not yet in place at most (each holds a descriptor open): the pairs of
 /// 4,096 packages.
 constexpr std::size_t kPendingFilesLimit = 128;
-/// The documents let go that wait for a thread to free them at most; past them, a document
-/// is freed where it is let go.
-constexpr std::size_t kReleasedLimit = 16;
 
 /// GUID texts are ASCII: those take a byte a unit, without the way through wide text.
 void Utf16Into(std::string_view utf8, std::u16string& into) {
@@ -152,7 +148,7 @@ CatalogStore::FileRead CatalogStore::ReadXmlFile(IPackageStore* files, const std
   com::ComPtr<IStream> stream;
   if (files != nullptr && SUCCEEDED(files->ReadDataFile(WidePath(path).c_str(), stream.Put())) && stream) {
     try {
-      ReplaceDocument(document, internal::LoadDocument(stream.Get(), path));
+      document = internal::LoadDocument(stream.Get(), path);
       return FileRead::Loaded;
     } catch (const schema::CNodeException&) {
       // A file that does not parse is kept beside the fresh one, so what it held can still be
@@ -163,18 +159,11 @@ CatalogStore::FileRead CatalogStore::ReadXmlFile(IPackageStore* files, const std
   } else if (SomethingUnreadableIsThere(path)) {
     // There but unreadable: keep it untouched and the document empty, so it is never
     // written over.
-    ReplaceDocument(document, schema::XmlDocument::CreateEmpty());
+    document = schema::XmlDocument::CreateEmpty();
     return FileRead::Unreadable;
   }
-  ReplaceDocument(document, internal::NewDocument(static_cast<InitialDocument>(fresh)));
+  document = internal::NewDocument(static_cast<InitialDocument>(fresh));
   return FileRead::Fresh;
-}
-
-void CatalogStore::ReplaceDocument(schema::XmlDocumentPtr& document, schema::XmlDocumentPtr next) {
-  schema::XmlDocumentPtr old = std::exchange(document, std::move(next));
-  if (old && m_released.size() < kReleasedLimit) {
-    m_released.push_back(std::move(old));
-  }
 }
 
 // Runs under the store lock, which guards every field it sets; the maps that are also read
@@ -361,15 +350,11 @@ void CatalogStore::ImportCatalogFile(IPackageStore* files) {
 
 HRESULT CatalogStore::SaveDocument(IPackageStore* files, const schema::XmlDocument& document,
                                    const std::string& path) {
-  return SaveText(files, document.Serialize(), path);
-}
-
-HRESULT CatalogStore::SaveText(IPackageStore* files, const std::string& text, const std::string& path) {
   if (files == nullptr) {
     return E_NOINTERFACE;
   }
   com::ComPtr<IStream> stream;
-  const HRESULT made = internal::TextToStream(text, stream.Put());
+  const HRESULT made = internal::SaveDocument(document, stream.Put());
   if (FAILED(made)) {
     return made;
   }
@@ -421,19 +406,12 @@ HRESULT CatalogStore::SaveCurrentFiles(IPackageStore* files) {
     m_filesDirty = false;
     return S_OK;
   }
-  if (files == nullptr) {
-    return E_NOINTERFACE;
-  }
-  // The summary document is serialised beside the package document: the two take about as
-  // long, and the pair's save waits for the longer one only.
-  std::vector<schema::XmlDocumentPtr> released;
-  released.swap(m_released);
-  std::future<std::string> summaryText = internal::SerializeAside(*m_summaryDocument, std::move(released));
-  HRESULT hr = SaveText(files, m_packageDocument->Serialize(),
-                        StoreFilePath(m_basePath, StoreFileKind::PackageList, m_currentFileNumber));
+  HRESULT hr = SaveDocument(
+      files, *m_packageDocument,
+      StoreFilePath(m_basePath, StoreFileKind::PackageList, m_currentFileNumber));
   if (SUCCEEDED(hr)) {
-    hr = SaveText(files, summaryText.get(),
-                  StoreFilePath(m_basePath, StoreFileKind::SummaryList, m_currentFileNumber));
+    hr = SaveDocument(files, *m_summaryDocument,
+                      StoreFilePath(m_basePath, StoreFileKind::SummaryList, m_currentFileNumber));
   }
   if (SUCCEEDED(hr)) {
     m_filesDirty = false;

@@ -116,8 +116,6 @@ private:
   HRESULT SaveCurrentFiles(IPackageStore* files);
   HRESULT SaveDocument(IPackageStore* files, const schema::XmlDocument& document,
                        const std::string& path);
-  /// Writes `text`, a document's serialised form, as the file at `path` (see SaveStream).
-  HRESULT SaveText(IPackageStore* files, const std::string& text, const std::string& path);
   /// Writes `stream` as the file at `path`: pending in the package store's batch where it has
   /// one (see m_pendingWrites), else at once.
   HRESULT SaveStream(IPackageStore* files, const std::string& path, IStream* stream);
@@ -134,9 +132,6 @@ private:
   /// empty) when it exists but cannot be read.
   FileRead ReadXmlFile(IPackageStore* files, const std::string& path, int fresh,
                        schema::XmlDocumentPtr& document);
-  /// Replaces `document` by `next`; the document replaced waits in m_released to be freed on
-  /// another thread, unless enough wait already.
-  void ReplaceDocument(schema::XmlDocumentPtr& document, schema::XmlDocumentPtr next);
   /// Makes the files of `number` the current pair: reads the package file, and the summary
   /// file too `withSummary` (else it waits for ReadPendingSummary); false when one that is
   /// read exists but cannot be read.
@@ -210,8 +205,7 @@ private:
   /// The pairs after the one a walk forward moved to, read on threads of their own: a walk in
   /// listing order takes them next.
   internal::PairReadAhead m_readAhead;
-  /// Documents of pairs no longer kept or replaced, freed on the next read ahead's thread or
-  /// on the thread that serialises the next summary document saved.
+  /// Documents of pairs no longer kept, freed on the next read ahead's thread.
   std::vector<schema::XmlDocumentPtr> m_released;
   /// False while the current pair's summary file waits to be read: a walk that reads only
   /// package elements parses only the package files.

@@ -9,7 +9,6 @@
 
 #include <cstring>
 #include <memory>
-#include <system_error>
 
 namespace catalog::internal {
 namespace {
@@ -115,23 +114,10 @@ schema::XmlDocumentPtr LoadDocument(IStream* stream, const std::string& name) {
   return schema::XmlDocument::Parse(bytes, name, schema::XmlDocument::NodeStrings::Interned);
 }
 
-HRESULT TextToStream(const std::string& text, IStream** stream) {
+HRESULT SaveDocument(const schema::XmlDocument& document, IStream** stream) {
+  const std::string text = document.Serialize();
   return store::BytesToStream(
       std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), stream);
-}
-
-std::future<std::string> SerializeAside(const schema::XmlDocument& document,
-                                        std::vector<schema::XmlDocumentPtr> released) {
-  auto serialize = [&document, released = std::move(released)]() mutable {
-    std::string text = document.Serialize();
-    released.clear();
-    return text;
-  };
-  try {
-    return std::async(std::launch::async, std::move(serialize));
-  } catch (const std::system_error&) {
-    return std::async(std::launch::deferred, std::move(serialize));
-  }
 }
 
 std::vector<xmlNodePtr> Select(const schema::XmlDocument& document, const char* path) {

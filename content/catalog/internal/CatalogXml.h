@@ -6,7 +6,6 @@
 #include "content/schema/XmlDocument.h"
 #include "platform/com/Stream.h"
 
-#include <future>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,15 +28,8 @@ schema::XmlDocumentPtr NewDocument(InitialDocument kind);
 /// copies and leave them only as copies or through MoveInto.
 schema::XmlDocumentPtr LoadDocument(IStream* stream, const std::string& name);
 
-/// `text` (a document's serialised form) as a new memory stream at position 0.
-HRESULT TextToStream(const std::string& text, IStream** stream);
-
-/// The serialised form of `document`, made on a thread of its own (on the thread that asks
-/// for it when no thread can be started), which then lets the documents of `released` go;
-/// `document` must not change until it is taken. Taking it throws what
-/// schema::XmlDocument::Serialize throws.
-std::future<std::string> SerializeAside(const schema::XmlDocument& document,
-                                        std::vector<schema::XmlDocumentPtr> released);
+/// The document as a new memory stream at position 0. Throws schema::DomError.
+HRESULT SaveDocument(const schema::XmlDocument& document, IStream** stream);
 
 /// The nodes that `path` selects, the prefix Nerb bound. Throws schema::DomError for a path
 /// that does not compile.
