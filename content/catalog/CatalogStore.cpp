@@ -5,6 +5,7 @@
 #include "content/catalog/internal/CatalogXml.h"
 #include "content/schema/CNodeException.h"
 #include "content/schema/DomError.h"
+#include "content/store/DataFileBatch.h"
 #include "platform/com/WideText.h"
 #include "shared/settings/FileLocations.h"
 

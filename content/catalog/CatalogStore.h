@@ -10,7 +10,6 @@
 #include "content/catalog/IndexFiles.h"
 #include "content/catalog/internal/PairReadAhead.h"
 #include "content/schema/IXmlNode.h"
-#include "content/store/DataFileBatch.h"
 #include "content/store/IPackageStore.h"
 #include "platform/registry/FileIo.h"
 #include "platform/storage/core/PendingFileCore.h"
@@ -24,6 +23,10 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
+
+namespace store {
+class DataFileBatch;
+}
 
 namespace catalog {
 
