@@ -8,7 +8,9 @@
 //   modification time and the element's text) inserted into a package and a summary table
 //   keyed by GUID, with an index by package ID, in one transaction that commits to disk.
 // Both sides start from what the list holds already parsed (ours its element nodes, SQLite
-// their attributes and text), so neither side's time includes reading the list.
+// their attributes and text), so neither side's time includes reading the list; and from an
+// empty store (ours its empty catalogue and tree files, SQLite its empty tables), so neither
+// side's time includes creating it.
 #include "bench/PackageStoreHome.h"
 #include "bench/PeerRatios.h"
 #include "bench/ScatteredGuid.h"
@@ -126,11 +128,12 @@ void SetUpCatalogue(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     FreshDataFolder();
-    state.ResumeTiming();
     {
-      // The store loads (an empty folder) with its first instance and forgets everything when
-      // the last one goes.
+      // The store loads (an empty folder) with its first instance, writing its empty catalogue
+      // and tree files as the peer creates its empty tables, both untimed; it forgets
+      // everything when the last instance goes.
       com::ComPtr<IListreader> catalogue(com::MakeObject<catalog::CatalogParser>().Get());
+      state.ResumeTiming();
       for (const com::ComPtr<IUnknown>& node : list.nodes) catalogue->WriteNode(node.Get());
       if (catalogue->FlushFileChanges() != S_OK) state.SkipWithError("the flush failed");
       state.PauseTiming();

@@ -5,6 +5,7 @@
 #include "content/catalog/internal/CatalogXml.h"
 #include "content/schema/CNodeException.h"
 #include "content/schema/DomError.h"
+#include "content/store/DataFileBatch.h"
 #include "platform/com/WideText.h"
 #include "shared/settings/FileLocations.h"
 
@@ -419,7 +420,7 @@ HRESULT CatalogStore::SaveCurrentFiles(IPackageStore* files) {
   return hr;
 }
 
-HRESULT CatalogStore::WriteIndexes() {
+HRESULT CatalogStore::WriteIndexes(store::DataFileBatch& batch) {
   std::vector<std::uint8_t> idIndex;
   std::vector<std::uint8_t> timeIndex;
   std::vector<std::uint8_t> lookupIndex;
@@ -434,13 +435,13 @@ HRESULT CatalogStore::WriteIndexes() {
     const Lock lookup(m_lookupLock);
     lookupIndex = EncodeLookupMap(m_hashToFile);
   }
-  const std::pair<StoreFileKind, const std::vector<std::uint8_t>*> writes[] = {
+  std::pair<StoreFileKind, std::vector<std::uint8_t>*> writes[] = {
       {StoreFileKind::IdIndex, &idIndex},
       {StoreFileKind::TimeIndex, &timeIndex},
       {StoreFileKind::LookupIndex, &lookupIndex},
   };
-  for (const auto& [kind, bytes] : writes) {
-    const HRESULT hr = WriteIndexFile(StoreFilePath(m_basePath, kind), *bytes);
+  for (auto& [kind, bytes] : writes) {
+    const HRESULT hr = batch.Write(StoreFilePath(m_basePath, kind), std::move(*bytes));
     if (FAILED(hr)) {
       return hr;
     }
@@ -470,9 +471,14 @@ HRESULT CatalogStore::FlushFileChanges(IPackageStore* files) {
     }
   }
   note(SaveCurrentFiles(files));
-  // The documents are in place before the indexes that list their packages.
+  // The three index files are written side by side while the documents go in place, and go in
+  // place after them, in this order, their folder flushed once: the documents are in place
+  // before the indexes that list their packages. A failure leaves that index file and the
+  // ones after it as they were.
+  store::DataFileBatch indexes;
+  const bool indexesWritten = m_indexDirty && note(WriteIndexes(indexes));
   note(PublishPendingFiles());
-  if (m_indexDirty && note(WriteIndexes())) {
+  if (indexesWritten && note(indexes.Publish())) {
     m_indexDirty = false;
   }
   return first;

@@ -24,6 +24,10 @@
 #include <unordered_set>
 #include <vector>
 
+namespace store {
+class DataFileBatch;
+}
+
 namespace catalog {
 
 /// What a caller gets back for a package: its elements in the current pair (either may be null).
@@ -124,7 +128,8 @@ private:
   /// written; false when that fails (the file must not be read then: what it read would be
   /// older than what waits to replace it).
   bool PublishIfPending(const std::string& path);
-  HRESULT WriteIndexes();
+  /// Writes the three index files into `batch`, pending until it is published.
+  HRESULT WriteIndexes(store::DataFileBatch& batch);
   /// Reads the XML file at `path` into `document`: Loaded, or Fresh (`document` the initial
   /// document `fresh`) when it is missing or does not parse, or Unreadable (`document` left
   /// empty) when it exists but cannot be read.

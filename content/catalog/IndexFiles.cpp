@@ -1,10 +1,8 @@
 #include "content/catalog/IndexFiles.h"
 
-#include "content/store/DataFiles.h"
 #include "platform/archive/ArchiveGuard.h"
 #include "platform/archive/CArchive.h"
 #include "platform/archive/MemoryBytes.h"
-#include "platform/com/ComPtr.h"
 
 #include <fstream>
 #include <iterator>
@@ -97,15 +95,6 @@ bool ReadIndexFile(const std::string& path, std::vector<std::uint8_t>& bytes, st
     return false;
   }
   return true;
-}
-
-std::int32_t WriteIndexFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  com::ComPtr<IStream> stream;
-  const HRESULT made = store::BytesToStream(bytes, stream.Put());
-  if (FAILED(made)) {
-    return made;
-  }
-  return store::WriteStreamToFile(path, stream.Get(), TRUE);
 }
 
 } // namespace catalog

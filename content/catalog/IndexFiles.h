@@ -35,8 +35,5 @@ std::string DecodeLookupMap(std::span<const std::uint8_t> bytes, LookupMap& map)
 
 /// The whole file, or false (with `error`) when it cannot be opened or read.
 bool ReadIndexFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error);
-/// Writes `bytes` as the file through a temporary file renamed over it. The HRESULT of the
-/// package store's file writer: S_OK or the failure (the old file unchanged).
-std::int32_t WriteIndexFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 } // namespace catalog

@@ -1,42 +1,148 @@
 #include "content/store/DataFileBatch.h"
 
 #include "content/store/DataFiles.h"
+#include "platform/storage/MemoryStream.h"
 #include "platform/storage/core/DiskWrites.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <sys/stat.h>
+#include <system_error>
 
 namespace store {
 
+namespace {
+
+/// Writers at most, one more for each file written until there are as many: the creations of
+/// files in one folder take turns in the file system, but the flushes of several wait for the
+/// disk together while another writer creates and writes the next file.
+constexpr std::size_t kWriters = 4;
+
+/// Whether the folder `path` would be created in is missing, told before the write is handed
+/// to a writer so that the caller learns it at once.
+bool FolderIsMissing(const std::string& path) {
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  struct stat info {};
+  return ::stat(folder.empty() ? "." : folder.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
+} // namespace
+
+/// One file of the batch: its content, kept until it is in place, and its temporary file.
+struct DataFileBatch::Pending {
+  std::string path;
+  std::vector<std::uint8_t> bytes;
+  storage::PendingFile file;
+  /// S_OK once the temporary file holds `bytes` and is flushed; E_UNEXPECTED before the write.
+  /// Set by a writer under the batch's lock, read by the batch once the writers stopped.
+  HRESULT written = E_UNEXPECTED;
+};
+
+DataFileBatch::~DataFileBatch() { StopWriters(); }
+
 HRESULT DataFileBatch::Write(const std::string& path, IStream* stream) {
-  storage::PendingFile temporary;
-  if (const HRESULT hr = WriteStreamToPendingFile(path, stream, temporary); FAILED(hr)) return hr;
-  // The disk starts on the data now, so that the flush before the rename finds little to wait for.
-  temporary.StartWriteback();
-  std::erase_if(m_pending, [&](const storage::PendingFile& file) { return file.Target() == temporary.Target(); });
-  m_pending.push_back(std::move(temporary));
+  if (path.empty()) return STG_E_INVALIDNAME;
+  if (!stream) return STG_E_INVALIDPOINTER;
+  std::vector<std::uint8_t> bytes;
+  if (FAILED(storage::ReadWholeStream(stream, bytes))) return E_UNEXPECTED;
+  return Write(path, std::move(bytes));
+}
+
+HRESULT DataFileBatch::Write(const std::string& path, std::vector<std::uint8_t> bytes) {
+  if (path.empty()) return STG_E_INVALIDNAME;
+  if (bytes.empty()) return E_UNEXPECTED;
+  if (FolderIsMissing(path)) return STG_E_FILENOTFOUND;
+  auto pending = std::make_shared<Pending>();
+  pending->path = path;
+  pending->bytes = std::move(bytes);
+  AddWriter();
+  const std::lock_guard<std::mutex> hold(m_lock);
+  const auto samePath = [&](const std::shared_ptr<Pending>& file) { return file->path == path; };
+  std::erase_if(m_queue, samePath);
+  std::erase_if(m_pending, samePath);
+  m_pending.push_back(pending);
+  if (!m_writers.empty()) {
+    m_queue.push_back(std::move(pending));
+    m_changed.notify_one();
+  }
   return S_OK;
 }
 
 HRESULT DataFileBatch::Publish() {
+  {
+    std::unique_lock<std::mutex> hold(m_lock);
+    if (!m_writers.empty()) m_changed.wait(hold, [&] { return m_queue.empty() && m_busy == 0; });
+  }
+  StopWriters();
   std::vector<std::filesystem::path> oneTargetPerFolder;
   HRESULT result = S_OK;
   std::size_t published = 0;
   for (; published < m_pending.size(); ++published) {
-    storage::PendingFile& file = m_pending[published];
-    result = file.Publish(storage::core::FolderSync::kByCaller);
+    Pending& file = *m_pending[published];
+    if (file.written != S_OK) {
+      // Not written yet, or the write failed (a full disk, one that could not flush): again.
+      file.written = WriteBytesToPendingFile(file.path, file.bytes, file.file);
+      if (SUCCEEDED(file.written)) file.written = file.file.Flush();
+    }
+    result = file.written;
+    if (SUCCEEDED(result)) result = file.file.Publish(storage::core::FolderSync::kByCaller);
     if (FAILED(result)) break;
     const auto inFolder = [&](const std::filesystem::path& target) {
-      return target.parent_path() == file.Target().parent_path();
+      return target.parent_path() == file.file.Target().parent_path();
     };
     if (std::none_of(oneTargetPerFolder.begin(), oneTargetPerFolder.end(), inFolder)) {
-      oneTargetPerFolder.push_back(file.Target());
+      oneTargetPerFolder.push_back(file.file.Target());
     }
   }
   // The renames made become durable together, also when a later file failed.
   for (const std::filesystem::path& target : oneTargetPerFolder) storage::core::SyncFolderOf(target);
   m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(published));
   return result;
+}
+
+void DataFileBatch::AddWriter() {
+  const std::lock_guard<std::mutex> hold(m_lock);
+  if (m_writers.size() >= kWriters) return;
+  m_stopping = false;
+  try {
+    m_writers.emplace_back([this] { RunWriter(); });
+  } catch (const std::system_error&) {
+    // Fewer writers, or none: Publish writes what none took.
+  }
+}
+
+void DataFileBatch::StopWriters() {
+  std::vector<std::thread> writers;
+  {
+    const std::lock_guard<std::mutex> hold(m_lock);
+    m_stopping = true;
+    m_queue.clear();
+    writers.swap(m_writers);
+  }
+  m_changed.notify_all();
+  for (std::thread& writer : writers) writer.join();
+}
+
+void DataFileBatch::RunWriter() {
+  std::unique_lock<std::mutex> hold(m_lock);
+  while (true) {
+    m_changed.wait(hold, [&] { return m_stopping || !m_queue.empty(); });
+    if (m_stopping) return;
+    std::shared_ptr<Pending> file = std::move(m_queue.front());
+    m_queue.pop_front();
+    ++m_busy;
+    hold.unlock();
+    HRESULT written = WriteBytesToPendingFile(file->path, file->bytes, file->file);
+    if (SUCCEEDED(written)) written = file->file.Flush();
+    hold.lock();
+    file->written = written;
+    --m_busy;
+    // The last reference of a file that a later write of its path replaced meanwhile goes
+    // here, and its temporary file with it.
+    file.reset();
+    m_changed.notify_all();
+  }
 }
 
 } // namespace store

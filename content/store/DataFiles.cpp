@@ -121,4 +121,13 @@ HRESULT WriteStreamToPendingFile(const std::string& path, IStream* stream, stora
   return S_OK;
 }
 
+HRESULT WriteBytesToPendingFile(const std::string& path, std::span<const std::uint8_t> bytes,
+                                storage::PendingFile& temporary) {
+  if (path.empty()) return STG_E_INVALIDNAME;
+  if (bytes.empty()) return E_UNEXPECTED;
+  if (const HRESULT hr = temporary.Create(path); FAILED(hr)) return CreationCode(hr);
+  if (const int error = WriteAll(temporary.Descriptor(), bytes.data(), bytes.size())) return FileErrorCode(error);
+  return S_OK;
+}
+
 } // namespace store

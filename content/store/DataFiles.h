@@ -42,4 +42,9 @@ HRESULT WriteStreamToFile(const std::string& path, IStream* stream, BOOL overwri
 /// WriteStreamToFile up to the publication. [any thread]
 HRESULT WriteStreamToPendingFile(const std::string& path, IStream* stream, storage::PendingFile& temporary);
 
+/// The same for `bytes` (not empty): written to `temporary`, a new pending file of `path`,
+/// which the caller flushes and publishes. [any thread]
+HRESULT WriteBytesToPendingFile(const std::string& path, std::span<const std::uint8_t> bytes,
+                                storage::PendingFile& temporary);
+
 } // namespace store

@@ -30,6 +30,12 @@ HRESULT PendingFile::WriteAt(std::span<const std::uint8_t> bytes, std::uint64_t 
   return internal::WriteFullyAt(Descriptor(), bytes, offset, m_written, done);
 }
 
+HRESULT PendingFile::Flush() {
+  if (Descriptor() < 0 || Published()) return E_UNEXPECTED;
+  const int error = m_core.Flush();
+  return error == 0 ? S_OK : internal::FromErrno(error, STG_E_WRITEFAULT);
+}
+
 HRESULT PendingFile::Publish(core::FolderSync folderSync) {
   if (Descriptor() < 0 || Published()) return E_UNEXPECTED;
   const int error = m_core.Publish(folderSync);

@@ -38,11 +38,11 @@ class PendingFile {
   /// The same at `offset`, leaving the descriptor's position where it was. [any thread]
   HRESULT WriteAt(std::span<const std::uint8_t> bytes, std::uint64_t offset);
 
-  /// Starts writing the temporary file's data to disk without waiting for it, so that a later
-  /// Publish waits less (best effort: a system that cannot only loses the head start).
-  void StartWriteback() { m_core.StartWriteback(); }
+  /// Flushes the temporary file to disk now, so that Publish need not; nothing may be written
+  /// to it after. S_OK, or STG_E_WRITEFAULT / STG_E_MEDIUMFULL / STG_E_ACCESSDENIED. [any thread]
+  HRESULT Flush();
 
-  /// Flushes the temporary file, renames it over the target and makes the rename durable (or
+  /// Flushes the temporary file (unless Flush did), renames it over the target and makes the rename durable (or
   /// leaves that to the caller, which then flushes the folder with core::SyncFolderOf).
   /// The descriptor stays open on what is now the target. S_OK, or STG_E_WRITEFAULT /
   /// STG_E_MEDIUMFULL / STG_E_ACCESSDENIED, in which case the target is unchanged.

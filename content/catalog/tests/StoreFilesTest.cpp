@@ -249,10 +249,11 @@ TEST_F(StoreFilesTest, PairsLeftReachTheirFilesByTheFlushAndReadAsWritten) {
 TEST_F(StoreFilesTest, AFlushThatCannotReachTheDiskSaysSoAndTheNextOneWritesEverything) {
   {
     com::ComPtr<IListreader> store = Open();
+    // From before the first pair is left: its files are written and flushed as it is left.
+    storage::testing::FailSyncs(true);
     for (int i = 1; i <= 65; ++i) {
       ASSERT_EQ(store->WriteNode(MakeNode(PackageXml(GuidOf(i), "P" + std::to_string(i))).Get()), S_OK);
     }
-    storage::testing::FailSyncs(true);
     const HRESULT failed = store->FlushFileChanges();
     storage::testing::FailSyncs(false);
     EXPECT_TRUE(FAILED(failed));

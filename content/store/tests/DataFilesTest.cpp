@@ -253,6 +253,9 @@ TEST_F(DataFiles, ABatchReplacesItsFilesOnlyWhenPublished) {
   com::ComPtr<IDataFileBatch> batch;
   ASSERT_EQ(m_store->QueryInterface(IID_IDataFileBatch, batch.PutVoid()), S_OK);
   WriteBytes(PathOf("a.xml"), "old a");
+  // A disk that cannot flush, from before the files are written (they are written and flushed
+  // while they wait): nothing replaced, everything still pending.
+  storage::testing::FailSyncs(true);
   ASSERT_EQ(batch->WritePendingDataFile(Wide(PathOf("a.xml")).c_str(), StreamOf("first a").Get()), S_OK);
   ASSERT_EQ(batch->WritePendingDataFile(Wide(PathOf("b.xml")).c_str(), StreamOf("new b").Get()), S_OK);
   ASSERT_EQ(batch->WritePendingDataFile(Wide(PathOf("a.xml")).c_str(), StreamOf("second a").Get()), S_OK);
@@ -260,9 +263,6 @@ TEST_F(DataFiles, ABatchReplacesItsFilesOnlyWhenPublished) {
   EXPECT_FALSE(std::filesystem::exists(PathOf("b.xml")));
   EXPECT_EQ(batch->WritePendingDataFile(Wide(PathOf("no/such/c.xml")).c_str(), StreamOf("c").Get()),
             STG_E_FILENOTFOUND);
-
-  // A disk that cannot flush: nothing replaced, everything still pending.
-  storage::testing::FailSyncs(true);
   EXPECT_EQ(batch->PublishDataFiles(), STG_E_WRITEFAULT);
   storage::testing::FailSyncs(false);
   EXPECT_EQ(ReadBytes(PathOf("a.xml")), "old a");
@@ -273,6 +273,26 @@ TEST_F(DataFiles, ABatchReplacesItsFilesOnlyWhenPublished) {
   EXPECT_EQ(ReadBytes(PathOf("b.xml")), "new b");
   EXPECT_EQ(FolderNames(), (std::vector<std::string>{"a.xml", "b.xml"})) << "no temporary file left";
   EXPECT_EQ(batch->PublishDataFiles(), S_OK) << "an empty batch";
+}
+
+TEST_F(DataFiles, ABatchOfManyFilesPutsEachInPlaceWithItsLastContent) {
+  com::ComPtr<IDataFileBatch> batch;
+  ASSERT_EQ(m_store->QueryInterface(IID_IDataFileBatch, batch.PutVoid()), S_OK);
+  // More files than the batch has writers, each written twice, the second time after the
+  // others, so that an earlier write may still be under way when a later one replaces it.
+  constexpr int kFiles = 24;
+  std::vector<std::string> names;
+  for (const char* round : {"first", "last"}) {
+    for (int n = 0; n < kFiles; ++n) {
+      const std::string name = "f" + std::to_string(n) + ".xml";
+      ASSERT_EQ(batch->WritePendingDataFile(Wide(PathOf(name)).c_str(), StreamOf(round + name).Get()), S_OK);
+      if (round[0] == 'f') names.push_back(name);
+    }
+  }
+  ASSERT_EQ(batch->PublishDataFiles(), S_OK);
+  for (const std::string& name : names) EXPECT_EQ(ReadBytes(PathOf(name)), "last" + name);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(FolderNames(), names) << "no temporary file left";
 }
 
 TEST_F(DataFiles, ABatchLetGoUnpublishedLeavesItsFilesAsTheyWere) {

@@ -128,7 +128,7 @@ bool PendingFileCore::IsTemporaryOf(const std::filesystem::path& target, const s
 
 PendingFileCore::PendingFileCore(PendingFileCore&& other) noexcept
     : m_target(std::move(other.m_target)), m_temp(std::move(other.m_temp)),
-      m_fd(std::exchange(other.m_fd, -1)), m_published(other.m_published) {}
+      m_fd(std::exchange(other.m_fd, -1)), m_published(other.m_published), m_flushed(other.m_flushed) {}
 
 PendingFileCore& PendingFileCore::operator=(PendingFileCore&& other) noexcept {
   if (this != &other) {
@@ -137,6 +137,7 @@ PendingFileCore& PendingFileCore::operator=(PendingFileCore&& other) noexcept {
     m_temp = std::move(other.m_temp);
     m_fd = std::exchange(other.m_fd, -1);
     m_published = other.m_published;
+    m_flushed = other.m_flushed;
   }
   return *this;
 }
@@ -152,6 +153,7 @@ void PendingFileCore::Drop() {
 int PendingFileCore::Create(const std::filesystem::path& target, mode_t newFileMode, TemporaryNaming naming) {
   Drop();
   m_published = false;
+  m_flushed = false;
   m_target = target;
   SweepStaleTemporaries(target, naming);
   std::string temp;
@@ -165,9 +167,11 @@ int PendingFileCore::Create(const std::filesystem::path& target, mode_t newFileM
   return 0;
 }
 
-int PendingFileCore::StartWriteback() {
+int PendingFileCore::Flush() {
   if (m_fd < 0 || m_published) return EINVAL;
-  return ::sync_file_range(m_fd, 0, 0, SYNC_FILE_RANGE_WRITE) == 0 ? 0 : errno;
+  const int error = SyncFile(m_fd);
+  m_flushed = error == 0;
+  return error;
 }
 
 int PendingFileCore::Publish(FolderSync folderSync) { return PutInPlace(Placement::kReplace, folderSync); }
@@ -176,7 +180,9 @@ int PendingFileCore::PublishNew() { return PutInPlace(Placement::kOnlyNew, Folde
 
 int PendingFileCore::PutInPlace(Placement placement, FolderSync folderSync) {
   if (m_fd < 0 || m_published) return EINVAL;
-  if (const int error = SyncFile(m_fd)) return error;
+  if (!m_flushed) {
+    if (const int error = SyncFile(m_fd)) return error;
+  }
   // A hard link fails where the target exists; a rename replaces it in one step.
   const bool onlyNew = placement == Placement::kOnlyNew;
   if ((onlyNew ? ::link(m_temp.c_str(), m_target.c_str()) : ::rename(m_temp.c_str(), m_target.c_str())) != 0) {

@@ -45,13 +45,14 @@ class PendingFileCore {
   const std::filesystem::path& TemporaryPath() const { return m_temp; }
   const std::filesystem::path& Target() const { return m_target; }
 
-  /// Starts writing the temporary file's data to disk without waiting for it, so that a later
-  /// Publish waits less; best effort (0, or the errno of a system that cannot). [any thread]
-  int StartWriteback();
+  /// Flushes the temporary file to disk now, so that Publish need not; nothing may be written
+  /// to it after. 0, or the errno of the failure. [any thread]
+  int Flush();
 
-  /// Flushes the temporary file, renames it over the target and makes the rename durable (or
-  /// leaves that to the caller, as `folderSync` says). The descriptor stays open on what is now
-  /// the target. 0, or the errno of the failure, in which case the target is unchanged.
+  /// Flushes the temporary file (unless Flush did), renames it over the target and makes the
+  /// rename durable (or leaves that to the caller, as `folderSync` says). The descriptor stays
+  /// open on what is now the target. 0, or the errno of the failure, in which case the target
+  /// is unchanged.
   int Publish(FolderSync folderSync = FolderSync::kNow);
 
   /// As Publish, but only where no file of the target's name exists: the temporary file is
@@ -80,6 +81,7 @@ class PendingFileCore {
   std::filesystem::path m_temp;
   int m_fd = -1;
   bool m_published = false;
+  bool m_flushed = false; ///< by Flush, since Create
 };
 
 /// Keeps the temporary files of a family of targets in one folder swept while it lives, for a

@@ -112,6 +112,27 @@ TEST(PendingFile, AFlushThatFailsKeepsTheOldFileAndLeavesNoTemporary) {
   EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"song.txt"});
 }
 
+TEST(PendingFile, AFileFlushedAheadIsPublishedWithoutAnotherFlush) {
+  ScratchFolder folder;
+  const std::filesystem::path target = folder.Path() / "song.txt";
+  storage::PendingFile pending;
+  ASSERT_EQ(pending.Create(target), S_OK);
+  ASSERT_EQ(pending.Write(PendingFileBytes("the new content")), S_OK);
+  // A flush that fails leaves the flush to the publication.
+  storage::testing::FailSyncs(true);
+  EXPECT_EQ(pending.Flush(), STG_E_WRITEFAULT);
+  EXPECT_EQ(pending.Publish(), STG_E_WRITEFAULT);
+  storage::testing::FailSyncs(false);
+  ASSERT_EQ(pending.Flush(), S_OK);
+  // Flushed already: a disk that could not flush now does not stop it.
+  storage::testing::FailSyncs(true);
+  const HRESULT hr = pending.Publish();
+  storage::testing::FailSyncs(false);
+  EXPECT_EQ(hr, S_OK);
+  EXPECT_EQ(Text(target), "the new content");
+  EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"song.txt"});
+}
+
 TEST(PendingFile, AKeptFamilySweepsItsLeftoversOnceAndLeavesEveryOtherFile) {
   ScratchFolder folder;
   const auto write = [&](const std::string& name) { std::ofstream(folder.Path() / name) << "half a list"; };
