@@ -2,14 +2,19 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace library::internal {
 
 DurableFileSink::DurableFileSink(const std::string& path)
-    : m_fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)),
-      m_buffer(std::make_unique_for_overwrite<unsigned char[]>(kBufferBytes)) {}
+    : m_buffer(new (std::nothrow) unsigned char[kBufferBytes]) {
+  // Without its buffer the sink opens nothing: it is then one whose file could not be opened.
+  if (m_buffer) {
+    m_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  }
+}
 
 DurableFileSink::~DurableFileSink() {
   if (m_fd >= 0) {

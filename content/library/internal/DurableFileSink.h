@@ -13,7 +13,8 @@ namespace library::internal {
 
 class DurableFileSink final : public archive::ByteSink {
  public:
-  /// Creates or truncates the file at `path`; IsOpen tells whether that worked.
+  /// Creates or truncates the file at `path`; IsOpen tells whether that worked (it fails too
+  /// when the buffer cannot be had). Throws nothing.
   explicit DurableFileSink(const std::string& path);
   /// Closes the file when Finish did not.
   ~DurableFileSink() override;
@@ -33,9 +34,9 @@ class DurableFileSink final : public archive::ByteSink {
 
   static constexpr std::size_t kBufferBytes = 256 * 1024;
 
+  std::unique_ptr<unsigned char[]> m_buffer;
   int m_fd = -1;
   bool m_failed = false;
-  std::unique_ptr<unsigned char[]> m_buffer;
   std::size_t m_used = 0;
 };
 
