@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 namespace library {
 
@@ -40,6 +41,17 @@ std::u16string RepairedTitle(const std::u16string& url, xmlNodePtr summary,
     // A DOM failure (DomError, CNodeException) reads as a summary without that page.
   }
   return CombineTitles(pageTitle, packageTitle);
+}
+
+/// The first four units of `text`, the first in the highest bits, missing ones as zero: of two
+/// texts, the one with the smaller key sorts first, and equal keys leave the order to the
+/// texts themselves.
+std::uint64_t LeadingUnitsKey(const std::u16string& text) {
+  std::uint64_t key = 0;
+  for (std::size_t i = 0; i < 4; ++i) {
+    key = (key << 16) | (i < text.size() ? static_cast<std::uint64_t>(text[i]) : 0u);
+  }
+  return key;
 }
 
 } // namespace
@@ -91,13 +103,22 @@ void CKeywordIndex::File(std::u16string_view text, com::ComPtr<CKeywordObject> k
 const std::vector<int>& CKeywordIndex::TextOrder() const {
   if (!m_orderKnown) {
     const std::vector<std::u16string>& texts = m_texts.Texts();
-    m_order.resize(texts.size());
-    for (std::size_t n = 0; n < m_order.size(); ++n) {
-      m_order[n] = static_cast<int>(n);
+    // Each number sorts with the leading units of its text beside it, so that most
+    // comparisons read neither the string nor its units; the order is that of the texts.
+    std::vector<std::pair<std::uint64_t, int>> keyed(texts.size());
+    for (std::size_t n = 0; n < keyed.size(); ++n) {
+      keyed[n] = {LeadingUnitsKey(texts[n]), static_cast<int>(n)};
     }
-    std::sort(m_order.begin(), m_order.end(), [&texts](int a, int b) {
-      return texts[static_cast<std::size_t>(a)] < texts[static_cast<std::size_t>(b)];
+    std::sort(keyed.begin(), keyed.end(), [&texts](const auto& a, const auto& b) {
+      if (a.first != b.first) {
+        return a.first < b.first;
+      }
+      return texts[static_cast<std::size_t>(a.second)] < texts[static_cast<std::size_t>(b.second)];
     });
+    m_order.resize(keyed.size());
+    for (std::size_t n = 0; n < keyed.size(); ++n) {
+      m_order[n] = keyed[n].second;
+    }
     m_orderKnown = true;
   }
   return m_order;

@@ -13,12 +13,10 @@ constexpr std::u16string_view kPublicDomain = u"PD";
 constexpr std::u16string_view kNotPublicDomain = u"NonPD";
 constexpr std::u16string_view kPublicDomainListEnd = u"End";
 
-using GuidSet = std::unordered_set<std::u16string>;
-
-void WriteSet(CArchive& ar, std::u16string_view name, const GuidSet& set) {
+void WriteSet(CArchive& ar, std::u16string_view name, const CStringTable& set) {
   std::vector<const std::u16string*> ascending;
-  ascending.reserve(set.size());
-  for (const std::u16string& guid : set) {
+  ascending.reserve(set.Texts().size());
+  for (const std::u16string& guid : set.Texts()) {
     ascending.push_back(&guid);
   }
   std::sort(ascending.begin(), ascending.end(),
@@ -31,13 +29,13 @@ void WriteSet(CArchive& ar, std::u16string_view name, const GuidSet& set) {
 }
 
 /// Reads a set; a different name ends the set's read (false), the next part goes on from there.
-bool ReadSet(CArchive& ar, std::u16string_view name, GuidSet& set) {
+bool ReadSet(CArchive& ar, std::u16string_view name, CStringTable& set) {
   if (ReadString(ar) != name) {
     return false;
   }
   const std::uint32_t count = ReadU32Count(ar, 1);
   for (std::uint32_t i = 0; i < count; ++i) {
-    set.insert(ReadString(ar));
+    set.Add(ReadString(ar));
   }
   return true;
 }
@@ -45,11 +43,11 @@ bool ReadSet(CArchive& ar, std::u16string_view name, GuidSet& set) {
 
 HRESULT CPublicDomainList::GetStatus(const std::u16string& guid, LONG& flag) const {
   std::lock_guard lock(m_lock);
-  if (m_publicDomain.count(guid) != 0) {
+  if (m_publicDomain.Find(guid) >= 0) {
     flag = TRUE;
     return S_OK;
   }
-  if (m_notPublicDomain.count(guid) != 0) {
+  if (m_notPublicDomain.Find(guid) >= 0) {
     flag = FALSE;
     return S_OK;
   }
@@ -58,13 +56,13 @@ HRESULT CPublicDomainList::GetStatus(const std::u16string& guid, LONG& flag) con
 
 void CPublicDomainList::SetStatus(const std::u16string& guid, bool publicDomain) {
   std::lock_guard lock(m_lock);
-  (publicDomain ? m_publicDomain : m_notPublicDomain).insert(guid);
+  (publicDomain ? m_publicDomain : m_notPublicDomain).Add(guid);
 }
 
 void CPublicDomainList::Clear() {
   std::lock_guard lock(m_lock);
-  m_publicDomain.clear();
-  m_notPublicDomain.clear();
+  m_publicDomain.Clear();
+  m_notPublicDomain.Clear();
 }
 
 void CPublicDomainList::Serialize(CArchive& ar) {
@@ -85,8 +83,8 @@ void CPublicDomainList::Serialize(CArchive& ar) {
 
 void CPublicDomainList::Load(const std::string& path) {
   std::lock_guard lock(m_lock);
-  m_publicDomain.clear();
-  m_notPublicDomain.clear();
+  m_publicDomain.Clear();
+  m_notPublicDomain.Clear();
   ReadSectionFile(path, [this](CArchive& ar) { Serialize(ar); });
 }
 

@@ -1,14 +1,15 @@
 #pragma once
 // Which packages are public domain: the ordered GUID sets "PD" and "NonPD". Stored as
 // PDList.idx: String "PDList 1.0", each set as String name, U32 n and n GUID Strings
-// (ascending), String "End". Written at every save. The sets are hashed, every package of a
-// pass being filed in one, and put in order only when written. [any thread]
+// (ascending), String "End". Written at every save. The sets are hashed tables of one copy of
+// each GUID (every package of a pass is filed in one), put in order only when written.
+// [any thread]
 
+#include "content/library/CStringTable.h"
 #include "platform/com/HResult.h"
 
 #include <mutex>
 #include <string>
-#include <unordered_set>
 
 class CArchive;
 
@@ -29,8 +30,8 @@ class CPublicDomainList {
   void Serialize(CArchive& ar);
 
   mutable std::mutex m_lock;
-  std::unordered_set<std::u16string> m_publicDomain;
-  std::unordered_set<std::u16string> m_notPublicDomain;
+  CStringTable m_publicDomain;
+  CStringTable m_notPublicDomain;
 };
 
 } // namespace library

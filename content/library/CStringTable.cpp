@@ -27,7 +27,7 @@ int CStringTable::NumberOf(std::u16string_view text, std::uint32_t hash) const {
 }
 
 void CStringTable::File(std::uint32_t hash, std::size_t n) {
-  if ((n + 1) * 2 > m_slots.size()) {
+  if (MustGrow(n)) {
     // Twice the size, each number moved by its hash alone.
     const std::vector<Slot> old =
         std::exchange(m_slots, std::vector<Slot>(std::max<std::size_t>(16, m_slots.size() * 2)));
@@ -47,12 +47,23 @@ void CStringTable::File(std::uint32_t hash, std::size_t n) {
 
 int CStringTable::Add(std::u16string_view text) {
   const std::uint32_t hash = HashOf(text);
-  if (const int found = NumberOf(text, hash); found >= 0) {
-    return found;
+  const std::size_t n = m_texts.size();
+  if (m_slots.empty() || MustGrow(n)) {
+    if (const int found = NumberOf(text, hash); found >= 0) {
+      return found;
+    }
+    m_texts.emplace_back(text);
+    File(hash, n);
+    return static_cast<int>(n);
+  }
+  // The empty slot the probe ends on is where the new text goes: one probe, not two.
+  Slot& slot = m_slots[SlotOf(text, hash)];
+  if (slot.number != 0) {
+    return static_cast<int>(slot.number) - 1;
   }
   m_texts.emplace_back(text);
-  File(hash, m_texts.size() - 1);
-  return Count() - 1;
+  slot = Slot{hash, static_cast<std::uint32_t>(n + 1)};
+  return static_cast<int>(n);
 }
 
 int CStringTable::Find(std::u16string_view text) const { return NumberOf(text, HashOf(text)); }

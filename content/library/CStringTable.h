@@ -54,8 +54,10 @@ class CStringTable {
   std::size_t SlotOf(std::u16string_view text, std::uint32_t hash) const;
   /// The number `text` is filed under, or -1.
   int NumberOf(std::u16string_view text, std::uint32_t hash) const;
-  /// Files text number `n` (whose hash is `hash`) in the lookup, growing it first when the
-  /// texts would fill half of it; a text already filed then answers with number `n`.
+  /// Whether filing text number `n` would fill more than half of the lookup.
+  bool MustGrow(std::size_t n) const { return (n + 1) * 2 > m_slots.size(); }
+  /// Files text number `n` (whose hash is `hash`) in the lookup, growing it first when
+  /// MustGrow; a text already filed then answers with number `n`.
   void File(std::uint32_t hash, std::size_t n);
 
   std::vector<std::u16string> m_texts;

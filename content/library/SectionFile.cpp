@@ -1,12 +1,10 @@
 #include "content/library/SectionFile.h"
 
+#include "content/library/internal/DurableFileSink.h"
 #include "platform/archive/ArchiveGuard.h"
 #include "platform/archive/MemoryBytes.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
-
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -57,36 +55,26 @@ SectionRead ReadSectionFile(const std::string& path, const std::function<void(CA
 }
 
 bool WriteFileDurably(const std::string& path, std::string_view bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    return false;
-  }
-  bool ok = true;
-  std::size_t done = 0;
-  while (ok && done < bytes.size()) {
-    const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (written < 0) {
-      ok = errno == EINTR;
-    } else {
-      done += static_cast<std::size_t>(written);
-    }
-  }
-  ok = ::fsync(fd) == 0 && ok;
-  return ::close(fd) == 0 && ok;
+  internal::DurableFileSink sink(path);
+  return sink.Write(bytes.data(), bytes.size()) && sink.Finish();
 }
 
 bool WriteSectionFile(const std::string& path, const std::function<void(CArchive&)>& write) {
-  archive::MemorySink sink;
-  CArchive ar(sink);
-  if (!archive::Guard([&] {
-        write(ar);
-        ar.Close();
-      })) {
+  internal::DurableFileSink sink(path);
+  if (!sink.IsOpen()) {
     return false;
   }
-  const std::vector<std::uint8_t>& bytes = sink.Bytes();
-  return WriteFileDurably(
-      path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  CArchive ar(sink);
+  const bool written = static_cast<bool>(archive::Guard([&] {
+    write(ar);
+    ar.Close();
+  }));
+  if (written && sink.Finish()) {
+    return true;
+  }
+  // A section that broke off is not left behind half written.
+  std::remove(path.c_str());
+  return false;
 }
 
 bool SaveChangedSection(const std::string& path, bool& changed,

@@ -1,8 +1,9 @@
 #pragma once
 // The shared encodings of the index files and the reading and writing of one section file.
 // Strings are written in the wide form (FF FE FF, the length, UTF-16LE units) and read in
-// either form; U32 values are little-endian. A section is built in memory and written in one
-// go; reading takes the whole file and bounds every count by the bytes left.
+// either form; U32 values are little-endian. A section is written to its file as it is stored,
+// through one fixed buffer; reading takes the whole file and bounds every count by the bytes
+// left.
 
 #include "platform/archive/CArchive.h"
 
@@ -33,7 +34,7 @@ enum class SectionRead : int {
 SectionRead ReadSectionFile(const std::string& path, const std::function<void(CArchive&)>& read);
 
 /// Writes the bytes `write` stores to `path` (created or truncated), flushed to the disk.
-/// False when the file cannot be written. [any thread]
+/// False when the file cannot be written, and then no file is left at `path`. [any thread]
 bool WriteSectionFile(const std::string& path, const std::function<void(CArchive&)>& write);
 
 /// Writes the section with `write` only when `changed`, and clears `changed` once it is

@@ -195,6 +195,9 @@ TEST_F(KeywordTest, IndexKeepsTextOrderWhateverTheOrderOfFiling) {
        {u"b", u"c", u"d"}},
       {"after a listing, texts above every other", {{u"b", u"a"}, {u"c", u"d"}}, {u"a", u"b", u"c", u"d"}},
       {"units compared as numbers", {{u"\u00e9", u"z", u"a1", u"a"}}, {u"a", u"a1", u"z", u"\u00e9"}},
+      {"texts alike in their first four units and beyond, and their beginnings",
+       {{u"wabcz", u"wabc", u"wab", u"wabcd1", u"wabcd", u"w\uac00a", u"w\u8000", u"w"}},
+       {u"w", u"wab", u"wabc", u"wabcd", u"wabcd1", u"wabcz", u"w\u8000", u"w\uac00a"}},
   };
   sys::test::TestFolder folder;
   for (const Case& c : cases) {

@@ -81,6 +81,37 @@ TEST(SectionStrings, EmptyEndAnd255UnitsTakeTheirForms) {
   EXPECT_EQ(bytes.substr(0, 6), std::string("\xFF\xFE\xFF\xFF\xFF\x00", 6));
 }
 
+// A section of several megabytes is written to its file as the archive stores it: the same
+// bytes as in memory, with strings and values that straddle the writer's buffer.
+TEST_F(SectionTest, LargeSectionFileHoldsTheStoredBytes) {
+  const auto store = [](CArchive& ar) {
+    for (std::uint32_t n = 0; n < 200000; ++n) {
+      WriteU32(ar, n);
+      WriteString(ar, std::u16string(n % 40, u'a' + static_cast<char16_t>(n % 26)));
+    }
+    // One value longer than any buffer of the writer.
+    WriteString(ar, std::u16string(1 << 20, u'z'));
+  };
+  ASSERT_TRUE(WriteSectionFile(PathOf("large.idx"), store));
+  const std::string expected = Stored(store);
+  const std::string bytes = ReadBytes(PathOf("large.idx"));
+  EXPECT_EQ(bytes.size(), expected.size());
+  EXPECT_TRUE(bytes == expected) << DifferenceOf(bytes, expected);
+}
+
+// A section whose writer fails part-way, after megabytes went to the file, leaves no file:
+// nothing half written can be taken for the section.
+TEST_F(SectionTest, SectionThatBreaksOffLeavesNoFile) {
+  const bool written = WriteSectionFile(PathOf("broken.idx"), [](CArchive& ar) {
+    for (std::uint32_t n = 0; n < 1000000; ++n) {
+      WriteU32(ar, n);
+    }
+    throw CArchiveException(CArchiveException::genericException, "the section broke off", ar.Position());
+  });
+  EXPECT_FALSE(written);
+  EXPECT_FALSE(std::filesystem::exists(PathOf("broken.idx")));
+}
+
 TEST_F(SectionTest, EmptyPublicDomainListIs64Bytes) {
   ASSERT_TRUE(m_sections.publicDomainList.Save(PathOf("PDList.idx")));
   const std::string expected =
