@@ -286,16 +286,16 @@ void CMixBus::Distribute(const MixBlock& block, BlockContext& context, Side& sid
       if (!m_activeSends[static_cast<std::size_t>(kind)]) continue;
       const float* pan = kind == kSendLeft ? panLeft : panRight;
       const float panConst = (kind == kSendLeft ? m_panLeft.current : m_panRight.current) * postGain;
-      for (Send* s = m_sends[static_cast<std::size_t>(kind)]; s; s = s->next) {
-        if (s->ramp.silent) continue;
-        float* dest = s->destination->GetSumBuffer();
+      FindSoundingSend(kind, [&](Send& s) {
+        float* dest = s.destination->GetSumBuffer();
         if (!dest) {
-          if (s->ramp.Ramping()) s->ramp.Finish();
-          recount |= s->ramp.silent;
-          continue;
+          if (s.ramp.Ramping()) s.ramp.Finish();
+          recount |= s.ramp.silent;
+          return false;
         }
-        recount |= MixWithRamp(s->ramp, n, post, pan, panConst, dest);
-      }
+        recount |= MixWithRamp(s.ramp, n, post, pan, panConst, dest);
+        return false;
+      });
     }
   }
 
@@ -335,14 +335,14 @@ void CMixBus::Distribute(const MixBlock& block, BlockContext& context, Side& sid
       }
       return ended;
     };
-    for (Send* s = m_sends[kSendAux]; s; s = s->next) {
-      if (s->ramp.silent) continue;
-      recount |= mixAux(*s);
-      if (s->pendingToggle && !s->ramp.Ramping()) {
-        CompleteAuxSwitch(*s);
+    FindSoundingSend(kSendAux, [&](Send& s) {
+      recount |= mixAux(s);
+      if (s.pendingToggle && !s.ramp.Ramping()) {
+        CompleteAuxSwitch(s);
         recount = true;
       }
-    }
+      return false;
+    });
   }
 
   WriteDirectOutput(block, post, signal);
@@ -359,29 +359,28 @@ void CMixBus::Distribute(const MixBlock& block, BlockContext& context, Side& sid
 bool CMixBus::AuxReachesHeldPairs(const HeldPairs& held) const {
   if (held.count == 0) return false;
   const auto isHeldSum = [&](const float* sum) { return sum && (sum == held.left || sum == held.right); };
-  for (const Send* s = m_sends[kSendAux]; s; s = s->next) {
-    const CMixBus* d = s->destination;
-    if (isHeldSum(d->m_sumBuffer.data())) return true;
-    if (d->m_partner && isHeldSum(d->m_partner->m_sumBuffer.data())) return true;
-  }
-  return false;
+  // A silent send adds nothing this block.
+  return FindSoundingSend(kSendAux, [&](const Send& s) {
+           const CMixBus* d = s.destination;
+           return isHeldSum(d->m_sumBuffer.data()) || (d->m_partner && isHeldSum(d->m_partner->m_sumBuffer.data()));
+         }) != nullptr;
 }
 
 bool CMixBus::AddConstantSendPair(BlockContext& context, int n, const float* post,
                                   float postGain, bool holdable) {
   // The one send of a side that sounds (the general path passes silent ones over too); null
   // when none or more than one does.
-  const auto onlySounding = [](const Send* send) {
+  const auto onlySounding = [this](int kind) {
     const Send* found = nullptr;
-    for (; send; send = send->next) {
-      if (send->ramp.silent) continue;
-      if (found) return static_cast<const Send*>(nullptr);
-      found = send;
-    }
-    return found;
+    const bool more = FindSoundingSend(kind, [&](const Send& s) {
+                        if (found) return true;
+                        found = &s;
+                        return false;
+                      }) != nullptr;
+    return more ? nullptr : found;
   };
-  const Send* left = onlySounding(m_sends[kSendLeft]);
-  const Send* right = onlySounding(m_sends[kSendRight]);
+  const Send* left = onlySounding(kSendLeft);
+  const Send* right = onlySounding(kSendRight);
   if (m_panLeft.Ramping() || !m_activeSends[kSendLeft] || !m_activeSends[kSendRight] || !left ||
       !right || left->ramp.Ramping() || right->ramp.Ramping())
     return false;

@@ -207,6 +207,54 @@ TEST(MixEngine, ASendIntoALinkedEffectPairFollowsTheTracksPan) {
   }
 }
 
+TEST(MixEngine, EverySoundingAuxiliarySendReachesItsBus) {
+  // Levels of a track's sends into effect buses that each play on an output of their own; 0
+  // switches the send off. Past four sounding sends the block walks the whole send list.
+  const struct {
+    const char* what;
+    std::vector<DWORD> levels;
+  } cases[] = {
+      {"one send", {90}},
+      {"four sends", {101, 90, 80, 70}},
+      {"five sends", {101, 90, 80, 70, 60}},
+      {"six sends, the second off", {101, 0, 80, 70, 60, 50}},
+      {"four sounding among six", {0, 90, 80, 0, 60, 50}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int count = static_cast<int>(c.levels.size());
+    auto engine = MakeEngine(44100, kBlock, 0, count);
+    com::ComPtr<IMixBus> track = MakeBus(engine.Get(), 0);
+    ASSERT_EQ(track->SetFader(101, FALSE), S_OK);
+    std::vector<com::ComPtr<IMixBus>> effects;
+    for (int e = 0; e < count; ++e) {
+      effects.push_back(MakeBus(engine.Get(), 1));
+      IMixBus* effect = effects.back().Get();
+      ASSERT_EQ(effect->SetFader(101, FALSE), S_OK);
+      ASSERT_EQ(effect->SetOutput(e, FALSE), S_OK);
+      ASSERT_EQ(effect->SetDirectOut(TRUE, FALSE), S_OK);
+      ASSERT_EQ(track->SetSendOn(effect, c.levels[static_cast<std::size_t>(e)] != 0, FALSE), S_OK);
+      ASSERT_EQ(track->SetSendLevel(effect, c.levels[static_cast<std::size_t>(e)], FALSE), S_OK);
+    }
+    const std::vector<float> input = Sine(kBlock);
+    for (int blockIndex = 0; blockIndex < 2; ++blockIndex) {
+      std::vector<float> signal = input;
+      Buffers out(count, kBlock, 5.0f);
+      Block block;
+      block.SetTracks({signal.data()});
+      block.SetOutputs(out);
+      ASSERT_EQ(engine->Process(&block.record), S_OK);
+      for (int e = 0; e < count; ++e) {
+        const DWORD level = c.levels[static_cast<std::size_t>(e)];
+        const float gain = level ? mixengine::LevelTable()[level] : 0.0f;
+        for (int i = 0; i < kBlock; i += 31)
+          ASSERT_EQ(out.data[static_cast<std::size_t>(e)][static_cast<std::size_t>(i)], gain * input[static_cast<std::size_t>(i)])
+              << "block " << blockIndex << " effect " << e << " at " << i;
+      }
+    }
+  }
+}
+
 TEST(MixEngine, SwitchingASendBetweenPreAndPostFaderWhilePlayingDoesNotClick) {
   // A steady signal through a send at unity with the fader at -10 dB: the pre-fader level is
   // 1.0, the post-fader one 0.316. Each switch fades out and back in; no two samples of the
