@@ -300,7 +300,11 @@ void CMixBus::Distribute(const MixBlock& block, BlockContext& context, Side& sid
   }
 
   if (m_activeSends[kSendAux]) {
-    // Adds one send into its destination; true when its ramp ended at 0.
+    // The constant sends with a constant pan are gathered and added into all their sums in one
+    // pass over their source. Each sum gets one add of this bus, so the order of the adds
+    // into every sum stays the buses' order.
+    SignalTargets constant;
+    // Adds one send into its destination (or gathers it); true when its ramp ended at 0.
     auto mixAux = [&](Send& s) {
       const float* source = AuxSource(s, post, signal);
       CMixBus* d = s.destination;
@@ -316,12 +320,16 @@ void CMixBus::Distribute(const MixBlock& block, BlockContext& context, Side& sid
         if (s.ramp.Ramping()) s.ramp.Finish();
         return s.ramp.silent;
       }
-      if (!d->m_partner || !d->m_primary) return MixWithRamp(s.ramp, n, source, nullptr, 1.0f, dl);
-      // A constant send with a constant pan adds into both sides in one pass over the source,
-      // as the two ramp-stepping adds below would one side at a time.
+      if (!d->m_partner || !d->m_primary) {
+        if (s.ramp.Ramping() || source == dl) return MixWithRamp(s.ramp, n, source, nullptr, 1.0f, dl);
+        GatherTarget(constant, source, dl, s.ramp.current, n);
+        return false;
+      }
+      // A constant send with a constant pan adds into both sides in the same pass over the
+      // source, as the two ramp-stepping adds below would one side at a time.
       if (dl && dr && !s.ramp.Ramping() && !panLeft && dl != dr && source != dl && source != dr) {
-        AddScaledPair(source, n, ConstantSendGain(s.ramp.current, m_panLeft.current), dl,
-                      ConstantSendGain(s.ramp.current, m_panRight.current), dr);
+        GatherTarget(constant, source, dl, ConstantSendGain(s.ramp.current, m_panLeft.current), n);
+        GatherTarget(constant, source, dr, ConstantSendGain(s.ramp.current, m_panRight.current), n);
         return false;
       }
       // Both sides step the same send ramp: the right side replays the left side's ramp.
@@ -343,6 +351,7 @@ void CMixBus::Distribute(const MixBlock& block, BlockContext& context, Side& sid
       }
       return false;
     });
+    AddToTargets(constant, n);
   }
 
   WriteDirectOutput(block, post, signal);

@@ -103,6 +103,58 @@ void AddScaledSignals(const ScaledSignal* signals, int count, int n, float* left
     AddScaledPair(signals[0].signal, n, signals[0].gainLeft, left, signals[0].gainRight, right);
 }
 
+namespace {
+
+void AddScaledToOne(const float* __restrict signal, int n, float g0, float* __restrict s0) {
+  for (int i = 0; i < n; ++i) s0[i] += g0 * signal[i];
+}
+
+void AddScaledToThree(const float* __restrict signal, int n, float g0, float* __restrict s0, float g1,
+                      float* __restrict s1, float g2, float* __restrict s2) {
+  for (int i = 0; i < n; ++i) {
+    s0[i] += g0 * signal[i];
+    s1[i] += g1 * signal[i];
+    s2[i] += g2 * signal[i];
+  }
+}
+
+void AddScaledToFour(const float* __restrict signal, int n, float g0, float* __restrict s0, float g1,
+                     float* __restrict s1, float g2, float* __restrict s2, float g3, float* __restrict s3) {
+  for (int i = 0; i < n; ++i) {
+    s0[i] += g0 * signal[i];
+    s1[i] += g1 * signal[i];
+    s2[i] += g2 * signal[i];
+    s3[i] += g3 * signal[i];
+  }
+}
+
+} // namespace
+
+void GatherTarget(SignalTargets& targets, const float* signal, float* sum, float gain, int n) {
+  if (targets.count) {
+    const bool holdsSum = std::find(targets.sums, targets.sums + targets.count, sum) != targets.sums + targets.count;
+    if (targets.signal != signal || holdsSum || targets.count == SignalTargets::kMax) AddToTargets(targets, n);
+  }
+  targets.signal = signal;
+  targets.sums[targets.count] = sum;
+  targets.gains[targets.count] = gain;
+  ++targets.count;
+}
+
+void AddToTargets(SignalTargets& targets, int n) {
+  const float* x = targets.signal;
+  float* const* s = targets.sums;
+  const float* g = targets.gains;
+  switch (targets.count) {
+    case 1: AddScaledToOne(x, n, g[0], s[0]); break;
+    case 2: AddScaledPair(x, n, g[0], s[0], g[1], s[1]); break;
+    case 3: AddScaledToThree(x, n, g[0], s[0], g[1], s[1], g[2], s[2]); break;
+    case 4: AddScaledToFour(x, n, g[0], s[0], g[1], s[1], g[2], s[2], g[3], s[3]); break;
+    default: break;
+  }
+  targets.count = 0;
+}
+
 void Scale(float* buffer, int n, float gain) {
   for (int i = 0; i < n; ++i) buffer[i] *= gain;
 }

@@ -209,12 +209,15 @@ TEST(MixEngine, ASendIntoALinkedEffectPairFollowsTheTracksPan) {
 
 TEST(MixEngine, EverySoundingAuxiliarySendReachesItsBus) {
   // Levels of a track's sends into effect buses that each play on an output of their own; 0
-  // switches the send off. Past four sounding sends the block walks the whole send list.
+  // switches the send off. The constant sends add in passes of up to four sums, and past four
+  // sounding sends the block walks the whole send list.
   const struct {
     const char* what;
     std::vector<DWORD> levels;
   } cases[] = {
       {"one send", {90}},
+      {"two sends", {90, 80}},
+      {"three sends", {101, 90, 80}},
       {"four sends", {101, 90, 80, 70}},
       {"five sends", {101, 90, 80, 70, 60}},
       {"six sends, the second off", {101, 0, 80, 70, 60, 50}},
