@@ -130,15 +130,22 @@ void AddScaledToFour(const float* __restrict signal, int n, float g0, float* __r
 
 } // namespace
 
-void GatherTarget(SignalTargets& targets, const float* signal, float* sum, float gain, int n) {
+bool TryGatherTarget(SignalTargets& targets, const float* signal, float* sum, float gain) {
   if (targets.count) {
     const bool holdsSum = std::find(targets.sums, targets.sums + targets.count, sum) != targets.sums + targets.count;
-    if (targets.signal != signal || holdsSum || targets.count == SignalTargets::kMax) AddToTargets(targets, n);
+    if (targets.signal != signal || holdsSum || targets.count == SignalTargets::kMax) return false;
   }
   targets.signal = signal;
   targets.sums[targets.count] = sum;
   targets.gains[targets.count] = gain;
   ++targets.count;
+  return true;
+}
+
+void GatherTarget(SignalTargets& targets, const float* signal, float* sum, float gain, int n) {
+  if (TryGatherTarget(targets, signal, sum, gain)) return;
+  AddToTargets(targets, n);
+  TryGatherTarget(targets, signal, sum, gain);
 }
 
 void AddToTargets(SignalTargets& targets, int n) {
@@ -153,6 +160,30 @@ void AddToTargets(SignalTargets& targets, int n) {
     default: break;
   }
   targets.count = 0;
+}
+
+void AddSignalsToSum(const float* const* signals, const float* gains, int count, int n, float* __restrict sum) {
+  const float* __restrict a = signals[0];
+  const float* __restrict b = count > 1 ? signals[1] : nullptr;
+  const float* __restrict c = count > 2 ? signals[2] : nullptr;
+  const float* __restrict d = count > 3 ? signals[3] : nullptr;
+  switch (count) {
+    case 1:
+      for (int i = 0; i < n; ++i) sum[i] += gains[0] * a[i];
+      break;
+    case 2:
+      for (int i = 0; i < n; ++i) sum[i] = (sum[i] + gains[0] * a[i]) + gains[1] * b[i];
+      break;
+    case 3:
+      for (int i = 0; i < n; ++i) sum[i] = ((sum[i] + gains[0] * a[i]) + gains[1] * b[i]) + gains[2] * c[i];
+      break;
+    case 4: {
+      const float g0 = gains[0], g1 = gains[1], g2 = gains[2], g3 = gains[3];
+      for (int i = 0; i < n; ++i) sum[i] = (((sum[i] + g0 * a[i]) + g1 * b[i]) + g2 * c[i]) + g3 * d[i];
+      break;
+    }
+    default: break;
+  }
 }
 
 void Scale(float* buffer, int n, float gain) {

@@ -100,6 +100,10 @@ struct SignalTargets {
   int count = 0;  ///< 0: nothing gathered
 };
 
+/// Gathers `sum` with `gain` for `signal` and returns true, or returns false having changed
+/// nothing when the targets are for another signal, already take `sum` or are full.
+bool TryGatherTarget(SignalTargets& targets, const float* signal, float* sum, float gain);
+
 /// Gathers `sum` with `gain` for `signal`, first adding what was gathered when it is for another
 /// signal, already takes `sum` or is full. `sum` must not overlap `signal` nor any other sum.
 /// [audio thread]
@@ -108,6 +112,10 @@ void GatherTarget(SignalTargets& targets, const float* signal, float* sum, float
 /// Adds gains[k] x signal into each gathered sum in one pass over the signal, with the rounding
 /// of one add per sum, and empties the targets (nothing when none is gathered). [audio thread]
 void AddToTargets(SignalTargets& targets, int n);
+
+/// Adds gains[c] x signals[c] for the `count` signals (up to four) into `sum` in one pass, in
+/// their order, with the rounding of one add per signal. No signal may overlap the sum.
+void AddSignalsToSum(const float* const* signals, const float* gains, int count, int n, float* sum);
 
 /// Multiplies `buffer` by `gain` in place.
 void Scale(float* buffer, int n, float gain);

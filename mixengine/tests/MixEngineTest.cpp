@@ -258,6 +258,37 @@ TEST(MixEngine, EverySoundingAuxiliarySendReachesItsBus) {
   }
 }
 
+TEST(MixEngine, ASendOfATrackBufferThatTheNextBusScalesTakesItUnscaled) {
+  // Two track buses play one track buffer into an effect bus on output 0: the first through a
+  // pre-fader send (its faded signal is another buffer), the second scales the buffer itself
+  // with its gain stage before it sends.
+  auto engine = MakeEngine(44100, kBlock, 0, 1);
+  com::ComPtr<IMixBus> first = MakeBus(engine.Get(), 0);
+  com::ComPtr<IMixBus> second = MakeBus(engine.Get(), 0);
+  com::ComPtr<IMixBus> effect = MakeBus(engine.Get(), 1);
+  ASSERT_EQ(effect->SetFader(101, FALSE), S_OK);
+  ASSERT_EQ(effect->SetOutput(0, FALSE), S_OK);
+  ASSERT_EQ(effect->SetDirectOut(TRUE, FALSE), S_OK);
+  for (IMixBus* bus : {first.Get(), second.Get()}) {
+    ASSERT_EQ(bus->SetSendOn(effect.Get(), TRUE, FALSE), S_OK);
+    ASSERT_EQ(bus->SetSendLevel(effect.Get(), 101, FALSE), S_OK);
+  }
+  ASSERT_EQ(first->SetFader(90, FALSE), S_OK);
+  ASSERT_EQ(first->SetSendPostFader(effect.Get(), 0, FALSE), S_OK);
+  ASSERT_EQ(second->SetFader(101, FALSE), S_OK);
+  ASSERT_EQ(second->SetGainIndex(80, FALSE), S_OK);
+  const std::vector<float> input = Sine(kBlock);
+  std::vector<float> track = input;
+  Buffers out(1, kBlock, 5.0f);
+  Block block;
+  block.SetTracks({track.data(), track.data()});
+  block.SetOutputs(out);
+  ASSERT_EQ(engine->Process(&block.record), S_OK);
+  const float gain = mixengine::LevelTable()[80];
+  for (int i = 0; i < kBlock; i += 23)
+    EXPECT_NEAR(out.data[0][static_cast<std::size_t>(i)], input[static_cast<std::size_t>(i)] * (1.0f + gain), 1e-6f) << i;
+}
+
 TEST(MixEngine, SwitchingASendBetweenPreAndPostFaderWhilePlayingDoesNotClick) {
   // A steady signal through a send at unity with the fader at -10 dB: the pre-fader level is
   // 1.0, the post-fader one 0.316. Each switch fades out and back in; no two samples of the
