@@ -12,36 +12,46 @@
 namespace audiofiles {
 namespace {
 
-// The block's samples as the volume and mix steps see them: as read from the file, or as the
+// The block's samples as the volume step sees them: as read from the file, or as the
 // converter wrote them (floats, or 32-bit integers for 32-bit integer files).
 struct SampleView {
   std::uint8_t* data;
   int channels;
   int bits;
   bool isFloat;
-  std::size_t Stride() const { return static_cast<std::size_t>(channels) * static_cast<std::size_t>(bits / 8); }
-  std::uint8_t* At(std::uint32_t frame, int channel) const {
-    return data + frame * Stride() + static_cast<std::size_t>(channel) * static_cast<std::size_t>(bits / 8);
-  }
 };
 
-void Scale(const SampleView& v, std::uint8_t* s, float gain) {
-  switch (v.bits) {
-    case 8: s[0] = static_cast<std::uint8_t>(ClampTruncate((static_cast<double>(s[0]) - 128.0) * gain + 128.0, 0, 255)); break;
-    case 16:
-      PutLe16(s, static_cast<std::uint16_t>(ClampTruncate(static_cast<std::int16_t>(Le16(s)) * double{gain}, -32768, 32767)));
-      break;
-    case 24: Write24(s, static_cast<std::int32_t>(ClampTruncate(Read24(s) * double{gain}, -8388608, 8388607))); break;
-    default:
-      if (v.isFloat) {
-        float f;
-        std::memcpy(&f, s, 4);
-        f *= gain;
-        std::memcpy(s, &f, 4);
-      } else {
-        PutLe32(s, static_cast<std::uint32_t>(ClampTruncate(static_cast<std::int32_t>(Le32(s)) * double{gain},
-                                                            -2147483648.0, 2147483647.0)));
-      }
+// Scales one stored sample in its own format, clamped to the format's range.
+template <int kBits, bool kFloat>
+void ScaleSample(std::uint8_t* s, float gain) {
+  if constexpr (kBits == 8) {
+    s[0] = static_cast<std::uint8_t>(ClampTruncate((static_cast<double>(s[0]) - 128.0) * gain + 128.0, 0, 255));
+  } else if constexpr (kBits == 16) {
+    PutLe16(s, static_cast<std::uint16_t>(ClampTruncate(static_cast<std::int16_t>(Le16(s)) * double{gain}, -32768, 32767)));
+  } else if constexpr (kBits == 24) {
+    Write24(s, static_cast<std::int32_t>(ClampTruncate(Read24(s) * double{gain}, -8388608, 8388607)));
+  } else if constexpr (kFloat) {
+    float f;
+    std::memcpy(&f, s, 4);
+    f *= gain;
+    std::memcpy(s, &f, 4);
+  } else {
+    PutLe32(s, static_cast<std::uint32_t>(
+                   ClampTruncate(static_cast<std::int32_t>(Le32(s)) * double{gain}, -2147483648.0, 2147483647.0)));
+  }
+}
+
+// Scales frames [from, to) by the ramp from g0 at frame a to g1 at frame b (g1 throughout when
+// b <= a), the format chosen once for the range rather than per sample.
+template <int kBits, bool kFloat>
+void ScaleFrames(const SampleView& v, std::uint32_t from, std::uint32_t to, float g0, float g1, std::int64_t a,
+                 std::int64_t b) {
+  constexpr std::size_t kSampleBytes = kBits / 8;
+  const std::size_t stride = static_cast<std::size_t>(v.channels) * kSampleBytes;
+  for (std::uint32_t i = from; i < to; ++i) {
+    const float g = b > a ? g0 + (g1 - g0) * static_cast<float>(static_cast<double>(static_cast<std::int64_t>(i) - a) / static_cast<double>(b - a)) : g1;
+    std::uint8_t* frame = v.data + std::size_t{i} * stride;
+    for (int c = 0; c < v.channels; ++c) ScaleSample<kBits, kFloat>(frame + static_cast<std::size_t>(c) * kSampleBytes, g);
   }
 }
 
@@ -112,9 +122,16 @@ void CWaveFile::ScaleRange(std::uint32_t from, std::uint32_t to, float g0, float
   const SampleView v = m_converter ? SampleView{reinterpret_cast<std::uint8_t*>(m_work2), f.channels, 32,
                                                 !(f.formatTag == kWaveFormatPcm && f.bitsPerSample == 32)}
                                    : SampleView{m_work1, f.channels, f.bitsPerSample, f.formatTag == kWaveFormatFloat};
-  for (std::uint32_t i = from; i < to; ++i) {
-    const float g = b > a ? g0 + (g1 - g0) * static_cast<float>(static_cast<double>(static_cast<std::int64_t>(i) - a) / static_cast<double>(b - a)) : g1;
-    for (int c = 0; c < f.channels; ++c) Scale(v, v.At(i, c), g);
+  switch (v.bits) {
+    case 8: ScaleFrames<8, false>(v, from, to, g0, g1, a, b); break;
+    case 16: ScaleFrames<16, false>(v, from, to, g0, g1, a, b); break;
+    case 24: ScaleFrames<24, false>(v, from, to, g0, g1, a, b); break;
+    default:
+      if (v.isFloat) {
+        ScaleFrames<32, true>(v, from, to, g0, g1, a, b);
+      } else {
+        ScaleFrames<32, false>(v, from, to, g0, g1, a, b);
+      }
   }
 }
 

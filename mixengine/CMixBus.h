@@ -145,8 +145,15 @@ class CMixBus final : public com::ComObject<IMixBus> {
   void SetPanInternal(DWORD pan);
   void SetPanStage(DWORD value, std::uint32_t length);
   void UpdateActive();
-  /// Counts the sends of each kind that are not silent, then recomputes the activity.
+  /// Counts the sends of each kind that are not silent, keeps them when they fit in
+  /// m_soundingSends, then recomputes the activity.
   void RecountSends();
+  /// Calls visit(send) for each send of `kind` that is not silent, in list order, until it
+  /// returns true; returns that send, or null. It walks the sounding sends RecountSends kept
+  /// when they fit, else the whole list: a channel's sends are mostly silent, and the block
+  /// then touches only the nodes that sound. [audio thread, engine lock]
+  template <class F>
+  Send* FindSoundingSend(int kind, F&& visit) const;
   void FinishRamps();
   bool HasDestinations() const;
 
@@ -233,6 +240,12 @@ class CMixBus final : public com::ComObject<IMixBus> {
   std::array<std::vector<CMixBus*>, kSendKinds> m_senders;  ///< UI thread only
   std::array<Send*, kSendKinds> m_sends{};
   std::array<std::uint32_t, kSendKinds> m_activeSends{};
+  /// How many sounding sends of a kind RecountSends keeps for the block's loops.
+  static constexpr std::uint32_t kKeptSoundingSends = 4;
+  /// The first m_activeSends[kind] entries hold that kind's sounding sends in list order
+  /// when there are at most kKeptSoundingSends of them (set with the count, so a send removed
+  /// from its list has left these before it is deleted).
+  std::array<std::array<Send*, kKeptSoundingSends>, kSendKinds> m_soundingSends{};
 
   bool m_directOn = false;
   bool m_directPost = true;
@@ -261,6 +274,23 @@ class CMixBus final : public com::ComObject<IMixBus> {
   BlockBuffer m_sumBuffer;
   bool m_sumHasSignal = false;
 };
+
+template <class F>
+inline CMixBus::Send* CMixBus::FindSoundingSend(int kind, F&& visit) const {
+  const auto k = static_cast<std::size_t>(kind);
+  // A send that fell silent since the count stays kept until the next count: the check of
+  // `silent` passes it over as the list walk does.
+  if (m_activeSends[k] <= kKeptSoundingSends) {
+    for (std::uint32_t i = 0; i < m_activeSends[k]; ++i) {
+      Send* s = m_soundingSends[k][i];
+      if (!s->ramp.silent && visit(*s)) return s;
+    }
+    return nullptr;
+  }
+  for (Send* s = m_sends[k]; s; s = s->next)
+    if (!s->ramp.silent && visit(*s)) return s;
+  return nullptr;
+}
 
 template <class F>
 inline HRESULT CMixBus::Linked(BOOL link, F&& call) {

@@ -11,6 +11,25 @@
 #include <algorithm>
 
 namespace mixengine {
+namespace {
+
+// Holds one track bus's gathered constant sends with the other track buses' into the same sums,
+// first adding those when they go into other sums.
+void HoldSends(HeldSends& sends, SignalTargets& targets, int n) {
+  if (targets.count == 0) return;
+  if (sends.count && !sends.SameSums(targets)) ReleaseHeldSends(sends, n);
+  if (sends.count == 0) {
+    std::copy(targets.sums, targets.sums + targets.count, sends.sums);
+    sends.sumCount = targets.count;
+  }
+  sends.signals[sends.count] = targets.signal;
+  for (int k = 0; k < targets.count; ++k) sends.gains[k][sends.count] = targets.gains[k];
+  ++sends.count;
+  targets.count = 0;
+  if (sends.count == HeldSends::kMax) ReleaseHeldSends(sends, n);
+}
+
+} // namespace
 
 void CMixBus::GetSource(const MixBlock& block, BlockContext& context, Side& side,
                         bool primarySide) {
@@ -162,7 +181,7 @@ bool CMixBus::MayKeepHeldPairs(const MixBlock& block, const HeldPairs& held) con
 HRESULT CMixBus::ProcessBlock(const MixBlock& block, BlockContext& context) {
   if (m_partner && !m_primary) return S_OK;
   const int n = static_cast<int>(context.blockSize);
-  if (context.held.count && !MayKeepHeldPairs(block, context.held))
+  if (context.held.Any() && !MayKeepHeldPairs(block, context.held))
     ReleaseHeldPairs(context.held, n);
   HRESULT hr = S_OK;
   const bool runChain = m_insertsOn > 0;
@@ -286,62 +305,106 @@ void CMixBus::Distribute(const MixBlock& block, BlockContext& context, Side& sid
       if (!m_activeSends[static_cast<std::size_t>(kind)]) continue;
       const float* pan = kind == kSendLeft ? panLeft : panRight;
       const float panConst = (kind == kSendLeft ? m_panLeft.current : m_panRight.current) * postGain;
-      for (Send* s = m_sends[static_cast<std::size_t>(kind)]; s; s = s->next) {
-        if (s->ramp.silent) continue;
-        float* dest = s->destination->GetSumBuffer();
+      FindSoundingSend(kind, [&](Send& s) {
+        float* dest = s.destination->GetSumBuffer();
         if (!dest) {
-          if (s->ramp.Ramping()) s->ramp.Finish();
-          recount |= s->ramp.silent;
-          continue;
+          if (s.ramp.Ramping()) s.ramp.Finish();
+          recount |= s.ramp.silent;
+          return false;
         }
-        recount |= MixWithRamp(s->ramp, n, post, pan, panConst, dest);
-      }
+        recount |= MixWithRamp(s.ramp, n, post, pan, panConst, dest);
+        return false;
+      });
     }
   }
 
   if (m_activeSends[kSendAux]) {
-    // Adds one send into its destination; true when its ramp ended at 0.
-    auto mixAux = [&](Send& s) {
-      const float* source = AuxSource(s, post, signal);
+    // The constant sends with a constant pan are gathered and added into all their sums in one
+    // pass over their source. Each sum gets one add of this bus, so the order of the adds
+    // into every sum stays the buses' order.
+    SignalTargets constant;
+    // The sums a send adds into in this block (either may be null).
+    const auto sumsOf = [&](const Send& s, float*& dl, float*& dr) {
       CMixBus* d = s.destination;
-      float* dl = nullptr;
-      float* dr = nullptr;
+      dl = dr = nullptr;
       if (d->m_partner && d->m_primary) {
         dl = m_panLeft.silent ? nullptr : d->GetSumBuffer();
         dr = m_panRight.silent ? nullptr : d->m_partner->GetSumBuffer();
       } else {
         dl = d->GetSumBuffer();
       }
-      if (!source || (!dl && !dr)) {
-        if (s.ramp.Ramping()) s.ramp.Finish();
-        return s.ramp.silent;
-      }
-      if (!d->m_partner || !d->m_primary) return MixWithRamp(s.ramp, n, source, nullptr, 1.0f, dl);
-      // A constant send with a constant pan adds into both sides in one pass over the source,
-      // as the two ramp-stepping adds below would one side at a time.
-      if (dl && dr && !s.ramp.Ramping() && !panLeft && dl != dr && source != dl && source != dr) {
-        AddScaledPair(source, n, ConstantSendGain(s.ramp.current, m_panLeft.current), dl,
-                      ConstantSendGain(s.ramp.current, m_panRight.current), dr);
-        return false;
-      }
-      // Both sides step the same send ramp: the right side replays the left side's ramp.
-      bool ended = false;
-      const Ramp before = s.ramp;
-      if (dl) ended |= MixWithRamp(s.ramp, n, source, panLeft, m_panLeft.current, dl);
-      if (dr) {
-        Ramp again = before;
-        ended |= MixWithRamp(again, n, source, panRight, m_panRight.current, dr);
-        s.ramp = again;
-      }
-      return ended;
     };
-    for (Send* s = m_sends[kSendAux]; s; s = s->next) {
-      if (s->ramp.silent) continue;
-      recount |= mixAux(*s);
-      if (s->pendingToggle && !s->ramp.Ramping()) {
-        CompleteAuxSwitch(*s);
-        recount = true;
-      }
+    // Gathers a constant share of `source` (a constant pan on a linked destination: both sides
+    // in the same pass over the source, as the two ramp-stepping adds below would one side at a
+    // time); false, having gathered nothing, when the send ramps, pans per sample, adds in place
+    // or does not fit `gather`.
+    const auto gatherShare = [&](const Send& s, const float* source, float* dl, float* dr, auto&& gather) {
+      if (s.ramp.Ramping() || !source || source == dl || source == dr) return false;
+      if (!s.destination->m_partner || !s.destination->m_primary) return dl && gather(dl, s.ramp.current);
+      if (!dl || !dr || panLeft || dl == dr) return false;
+      const SignalTargets before = constant;
+      if (gather(dl, ConstantSendGain(s.ramp.current, m_panLeft.current)) &&
+          gather(dr, ConstantSendGain(s.ramp.current, m_panRight.current)))
+        return true;
+      constant = before;
+      return false;
+    };
+    // When every sounding send is a constant share of the caller's track buffer (unchanged for
+    // the rest of the block), the shares may wait with other track buses' into the same sums.
+    const bool allConstant =
+        side.fromTrack && !FindSoundingSend(kSendAux, [&](const Send& s) {
+          float* dl;
+          float* dr;
+          sumsOf(s, dl, dr);
+          const float* source = AuxSource(s, post, signal);
+          return s.pendingToggle || source != signal ||
+                 !gatherShare(s, source, dl, dr, [&](float* sum, float gain) {
+                   return TryGatherTarget(constant, source, sum, gain);
+                 });
+        });
+    if (allConstant) {
+      HoldSends(context.held.sends, constant, n);
+    } else {
+      constant.count = 0;
+      // What this bus adds now comes after what earlier buses hold.
+      ReleaseHeldSends(context.held.sends, n);
+      // Adds one send into its destination (or gathers it); true when its ramp ended at 0.
+      auto mixAux = [&](Send& s) {
+        const float* source = AuxSource(s, post, signal);
+        float* dl;
+        float* dr;
+        sumsOf(s, dl, dr);
+        if (!source || (!dl && !dr)) {
+          if (s.ramp.Ramping()) s.ramp.Finish();
+          return s.ramp.silent;
+        }
+        if (gatherShare(s, source, dl, dr, [&](float* sum, float gain) {
+              GatherTarget(constant, source, sum, gain, n);
+              return true;
+            }))
+          return false;
+        if (!s.destination->m_partner || !s.destination->m_primary)
+          return MixWithRamp(s.ramp, n, source, nullptr, 1.0f, dl);
+        // Both sides step the same send ramp: the right side replays the left side's ramp.
+        bool ended = false;
+        const Ramp before = s.ramp;
+        if (dl) ended |= MixWithRamp(s.ramp, n, source, panLeft, m_panLeft.current, dl);
+        if (dr) {
+          Ramp again = before;
+          ended |= MixWithRamp(again, n, source, panRight, m_panRight.current, dr);
+          s.ramp = again;
+        }
+        return ended;
+      };
+      FindSoundingSend(kSendAux, [&](Send& s) {
+        recount |= mixAux(s);
+        if (s.pendingToggle && !s.ramp.Ramping()) {
+          CompleteAuxSwitch(s);
+          recount = true;
+        }
+        return false;
+      });
+      AddToTargets(constant, n);
     }
   }
 
@@ -359,29 +422,28 @@ void CMixBus::Distribute(const MixBlock& block, BlockContext& context, Side& sid
 bool CMixBus::AuxReachesHeldPairs(const HeldPairs& held) const {
   if (held.count == 0) return false;
   const auto isHeldSum = [&](const float* sum) { return sum && (sum == held.left || sum == held.right); };
-  for (const Send* s = m_sends[kSendAux]; s; s = s->next) {
-    const CMixBus* d = s->destination;
-    if (isHeldSum(d->m_sumBuffer.data())) return true;
-    if (d->m_partner && isHeldSum(d->m_partner->m_sumBuffer.data())) return true;
-  }
-  return false;
+  // A silent send adds nothing this block.
+  return FindSoundingSend(kSendAux, [&](const Send& s) {
+           const CMixBus* d = s.destination;
+           return isHeldSum(d->m_sumBuffer.data()) || (d->m_partner && isHeldSum(d->m_partner->m_sumBuffer.data()));
+         }) != nullptr;
 }
 
 bool CMixBus::AddConstantSendPair(BlockContext& context, int n, const float* post,
                                   float postGain, bool holdable) {
   // The one send of a side that sounds (the general path passes silent ones over too); null
   // when none or more than one does.
-  const auto onlySounding = [](const Send* send) {
+  const auto onlySounding = [this](int kind) {
     const Send* found = nullptr;
-    for (; send; send = send->next) {
-      if (send->ramp.silent) continue;
-      if (found) return static_cast<const Send*>(nullptr);
-      found = send;
-    }
-    return found;
+    const bool more = FindSoundingSend(kind, [&](const Send& s) {
+                        if (found) return true;
+                        found = &s;
+                        return false;
+                      }) != nullptr;
+    return more ? nullptr : found;
   };
-  const Send* left = onlySounding(m_sends[kSendLeft]);
-  const Send* right = onlySounding(m_sends[kSendRight]);
+  const Send* left = onlySounding(kSendLeft);
+  const Send* right = onlySounding(kSendRight);
   if (m_panLeft.Ramping() || !m_activeSends[kSendLeft] || !m_activeSends[kSendRight] || !left ||
       !right || left->ramp.Ramping() || right->ramp.Ramping())
     return false;

@@ -31,11 +31,14 @@ void CMixBus::ApplyAuxTarget(Send& send) {
 }
 
 void CMixBus::RecountSends() {
-  for (int k = 0; k < kSendKinds; ++k) {
+  for (std::size_t k = 0; k < kSendKinds; ++k) {
     std::uint32_t n = 0;
-    for (const Send* s = m_sends[static_cast<std::size_t>(k)]; s; s = s->next)
-      if (!s->ramp.silent) ++n;
-    m_activeSends[static_cast<std::size_t>(k)] = n;
+    for (Send* s = m_sends[k]; s; s = s->next) {
+      if (s->ramp.silent) continue;
+      if (n < kKeptSoundingSends) m_soundingSends[k][n] = s;
+      ++n;
+    }
+    m_activeSends[k] = n;
   }
   UpdateActive();
 }

@@ -103,6 +103,89 @@ void AddScaledSignals(const ScaledSignal* signals, int count, int n, float* left
     AddScaledPair(signals[0].signal, n, signals[0].gainLeft, left, signals[0].gainRight, right);
 }
 
+namespace {
+
+void AddScaledToOne(const float* __restrict signal, int n, float g0, float* __restrict s0) {
+  for (int i = 0; i < n; ++i) s0[i] += g0 * signal[i];
+}
+
+void AddScaledToThree(const float* __restrict signal, int n, float g0, float* __restrict s0, float g1,
+                      float* __restrict s1, float g2, float* __restrict s2) {
+  for (int i = 0; i < n; ++i) {
+    s0[i] += g0 * signal[i];
+    s1[i] += g1 * signal[i];
+    s2[i] += g2 * signal[i];
+  }
+}
+
+void AddScaledToFour(const float* __restrict signal, int n, float g0, float* __restrict s0, float g1,
+                     float* __restrict s1, float g2, float* __restrict s2, float g3, float* __restrict s3) {
+  for (int i = 0; i < n; ++i) {
+    s0[i] += g0 * signal[i];
+    s1[i] += g1 * signal[i];
+    s2[i] += g2 * signal[i];
+    s3[i] += g3 * signal[i];
+  }
+}
+
+} // namespace
+
+bool TryGatherTarget(SignalTargets& targets, const float* signal, float* sum, float gain) {
+  if (targets.count) {
+    const bool holdsSum = std::find(targets.sums, targets.sums + targets.count, sum) != targets.sums + targets.count;
+    if (targets.signal != signal || holdsSum || targets.count == SignalTargets::kMax) return false;
+  }
+  targets.signal = signal;
+  targets.sums[targets.count] = sum;
+  targets.gains[targets.count] = gain;
+  ++targets.count;
+  return true;
+}
+
+void GatherTarget(SignalTargets& targets, const float* signal, float* sum, float gain, int n) {
+  if (TryGatherTarget(targets, signal, sum, gain)) return;
+  AddToTargets(targets, n);
+  TryGatherTarget(targets, signal, sum, gain);
+}
+
+void AddToTargets(SignalTargets& targets, int n) {
+  const float* x = targets.signal;
+  float* const* s = targets.sums;
+  const float* g = targets.gains;
+  switch (targets.count) {
+    case 1: AddScaledToOne(x, n, g[0], s[0]); break;
+    case 2: AddScaledPair(x, n, g[0], s[0], g[1], s[1]); break;
+    case 3: AddScaledToThree(x, n, g[0], s[0], g[1], s[1], g[2], s[2]); break;
+    case 4: AddScaledToFour(x, n, g[0], s[0], g[1], s[1], g[2], s[2], g[3], s[3]); break;
+    default: break;
+  }
+  targets.count = 0;
+}
+
+void AddSignalsToSum(const float* const* signals, const float* gains, int count, int n, float* __restrict sum) {
+  const float* __restrict a = signals[0];
+  const float* __restrict b = count > 1 ? signals[1] : nullptr;
+  const float* __restrict c = count > 2 ? signals[2] : nullptr;
+  const float* __restrict d = count > 3 ? signals[3] : nullptr;
+  switch (count) {
+    case 1:
+      for (int i = 0; i < n; ++i) sum[i] += gains[0] * a[i];
+      break;
+    case 2:
+      for (int i = 0; i < n; ++i) sum[i] = (sum[i] + gains[0] * a[i]) + gains[1] * b[i];
+      break;
+    case 3:
+      for (int i = 0; i < n; ++i) sum[i] = ((sum[i] + gains[0] * a[i]) + gains[1] * b[i]) + gains[2] * c[i];
+      break;
+    case 4: {
+      const float g0 = gains[0], g1 = gains[1], g2 = gains[2], g3 = gains[3];
+      for (int i = 0; i < n; ++i) sum[i] = (((sum[i] + g0 * a[i]) + g1 * b[i]) + g2 * c[i]) + g3 * d[i];
+      break;
+    }
+    default: break;
+  }
+}
+
 void Scale(float* buffer, int n, float gain) {
   for (int i = 0; i < n; ++i) buffer[i] *= gain;
 }

@@ -90,6 +90,33 @@ struct ScaledSignal {
 /// signal, while it is read and written once per pass. No signal may overlap a sum.
 void AddScaledSignals(const ScaledSignal* signals, int count, int n, float* left, float* right);
 
+/// Sums that one signal is added into, each with its gain, gathered so that one pass over the
+/// signal serves them all.
+struct SignalTargets {
+  static constexpr int kMax = 4;
+  const float* signal = nullptr;
+  float* sums[kMax] = {};
+  float gains[kMax] = {};
+  int count = 0;  ///< 0: nothing gathered
+};
+
+/// Gathers `sum` with `gain` for `signal` and returns true, or returns false having changed
+/// nothing when the targets are for another signal, already take `sum` or are full.
+bool TryGatherTarget(SignalTargets& targets, const float* signal, float* sum, float gain);
+
+/// Gathers `sum` with `gain` for `signal`, first adding what was gathered when it is for another
+/// signal, already takes `sum` or is full. `sum` must not overlap `signal` nor any other sum.
+/// [audio thread]
+void GatherTarget(SignalTargets& targets, const float* signal, float* sum, float gain, int n);
+
+/// Adds gains[k] x signal into each gathered sum in one pass over the signal, with the rounding
+/// of one add per sum, and empties the targets (nothing when none is gathered). [audio thread]
+void AddToTargets(SignalTargets& targets, int n);
+
+/// Adds gains[c] x signals[c] for the `count` signals (up to four) into `sum` in one pass, in
+/// their order, with the rounding of one add per signal. No signal may overlap the sum.
+void AddSignalsToSum(const float* const* signals, const float* gains, int count, int n, float* sum);
+
 /// Multiplies `buffer` by `gain` in place.
 void Scale(float* buffer, int n, float gain);
 /// Copies `n` samples.

@@ -123,6 +123,36 @@ TEST_F(WaveClip, VolumeAndPanPoints) {
   EXPECT_EQ(out[0][1500], 0.0f);
 }
 
+TEST_F(WaveClip, AVolumePointScalesEveryStoredFormat) {
+  // A constant 0.5 on both channels, rendered after a volume point of 101 (-10 dB); the data as
+  // read is scaled in its own format, or as floats after the rate converter.
+  struct Case {
+    const char* what;
+    WaveFormat format;
+    double tolerance;  // one step of the format
+  } cases[] = {
+      {"8-bit", MakeWaveFormat(1, 2, 44100, 8), 1.0 / 128},
+      {"16-bit", MakeWaveFormat(1, 2, 44100, 16), 1.0 / 32768},
+      {"24-bit", MakeWaveFormat(1, 2, 44100, 24), 1e-6},
+      {"32-bit integer", MakeWaveFormat(1, 2, 44100, 32), 1e-6},
+      {"32-bit float", MakeWaveFormat(3, 2, 44100, 32), 1e-6},
+      {"16-bit at 22050, converted", MakeWaveFormat(1, 2, 22050, 16), 1.0 / 32768},
+  };
+  const float expected = 0.5f * mixengine::SourceVolumeTable()[101];
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    WriteTestWave(Path("half.wav"), k.format, std::vector<float>(2 * 2048, 0.5f));
+    CWaveFile clip(m_context, 44100, 512, 2, 0);
+    ASSERT_TRUE(clip.AddRegion(Path("half.wav"), 0, 0, 1024 * kSecond / k.format.samplesPerSec, 0, 0));
+    ASSERT_TRUE(clip.AddControlPoint(7, 101, 0));
+    const auto out = RenderBlocks(clip, 2, 512, 2);
+    for (std::size_t i : {std::size_t{10}, std::size_t{300}, std::size_t{900}}) {
+      EXPECT_NEAR(out[0][i], expected, k.tolerance) << "left at " << i;
+      EXPECT_NEAR(out[1][i], expected, k.tolerance) << "right at " << i;
+    }
+  }
+}
+
 TEST_F(WaveClip, RegionsWithAGapAndAContinuation) {
   std::vector<float> samples(4000);
   for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<float>(i) / 8192.0f;

@@ -21,6 +21,7 @@
 // The ratios (ours / peer) are printed after the table.
 #include "bench/PeerRatios.h"
 #include "audiofiles/AudioFile.h"
+#include "audiofiles/ClipWorkBuffers.h"
 #include "audiofiles/CMp3WaveFile.h"
 #include "audiofiles/CRateConverter.h"
 #include "audiofiles/CWaveClipMixer.h"
@@ -240,7 +241,8 @@ void ClipRender(benchmark::State& state) {
   const fs::path& path = ClipFile();
   static const FixedPlaybackContext context;
   std::vector<float> left(512), right(512);
-  std::vector<std::uint8_t> work1(512 * 80), work2(512 * 80);
+  ClipWorkBuffers work;
+  work.Allocate(512);
   float* channels[2] = {left.data(), right.data()};
   for (auto _ : state) {
     CWaveFile clip(context, 44100, 512, 2, 1);
@@ -249,7 +251,7 @@ void ClipRender(benchmark::State& state) {
       clip.AddControlPoint(7, p % 2 ? 127 : 60, p * kClipPointSpacing);
       clip.AddControlPoint(10, p % 2 ? 0 : 126, p * kClipPointSpacing);
     }
-    for (std::int64_t block = 0; block < kClipBlocks; ++block) clip.Render(channels, 2, 0, 512, block * 512, work1.data(), work2.data());
+    for (std::int64_t block = 0; block < kClipBlocks; ++block) clip.Render(channels, 2, 0, 512, block * 512, work.Work1(), work.Work2());
     benchmark::DoNotOptimize(left.data());
   }
   state.SetItemsProcessed(state.iterations() * kClipBlocks * 512);
@@ -392,14 +394,15 @@ constexpr std::uint32_t kEngineStepFrames = 32 * 512;
 bool RenderClipToFloat(const fs::path& path) {
   const FixedPlaybackContext context;
   std::vector<float> left(kEngineStepFrames), right(kEngineStepFrames);
-  std::vector<std::uint8_t> work1(kEngineStepFrames * 80), work2(kEngineStepFrames * 80);
+  ClipWorkBuffers work;
+  work.Allocate(kEngineStepFrames);
   float* channels[2] = {left.data(), right.data()};
   CWaveFile clip(context, 44100, kEngineStepFrames, 2, 1);
   if (!clip.AddRegion(path, 0, 0, static_cast<std::int64_t>(kFloatClipFrames) * 10'000'000 / 44100, 0, 0)) return false;
   for (std::int64_t frame = 0; frame < static_cast<std::int64_t>(kFloatClipFrames); frame += kEngineStepFrames) {
     std::fill(left.begin(), left.end(), 0.0f);
     std::fill(right.begin(), right.end(), 0.0f);
-    if (!clip.Render(channels, 2, 0, kEngineStepFrames, frame, work1.data(), work2.data())) return false;
+    if (!clip.Render(channels, 2, 0, kEngineStepFrames, frame, work.Work1(), work.Work2())) return false;
     benchmark::DoNotOptimize(left.data());
     benchmark::DoNotOptimize(right.data());
   }

@@ -16,9 +16,6 @@ namespace audioengine {
 
 namespace {
 
-/// Every shared work buffer holds render length x 80 bytes.
-constexpr std::size_t kWorkBytesPerSample = 80;
-
 std::unique_ptr<float[]> ZeroedFloats(std::uint32_t count) {
   return std::unique_ptr<float[]>(new (std::nothrow) float[count]());
 }
@@ -213,12 +210,8 @@ int CAudioEngine::StartStreaming() {
   {
     std::lock_guard<std::recursive_mutex> hold(m_lock);
     try {
-      const std::size_t bytes = std::size_t{m_renderLength} * kWorkBytesPerSample;
-      m_work1.assign(bytes, 0);
-      m_work2.assign(bytes, 0);
+      m_clipWork.Allocate(m_renderLength);
     } catch (const std::bad_alloc&) {
-      m_work1.clear();
-      m_work2.clear();
       return 0;
     }
   }
@@ -241,8 +234,7 @@ int CAudioEngine::StopStreaming() {
   std::lock_guard<std::recursive_mutex> hold(m_lock);
   m_stateWords.clear();
   m_trackStates.Publish(std::make_unique<TrackStates>());
-  std::vector<std::uint8_t>().swap(m_work1);
-  std::vector<std::uint8_t>().swap(m_work2);
+  m_clipWork.Release();
   m_renderLoad.store(0);
   m_liveSequencer.store(nullptr);
   WaitForAudioThread();
@@ -410,7 +402,7 @@ int CAudioEngine::BeginMixdown() {
   m_mode.fetch_and(~std::uint32_t{kModeMixdown | kModeMixdownStop});
   m_liveMixdown.store(nullptr);
   ReapMixdown();
-  if (m_work1.empty()) return 0;
+  if (!m_clipWork.Allocated()) return 0;
   m_mixdownLeft = ZeroedFloats(BlockSize());
   m_mixdownRight = ZeroedFloats(BlockSize());
   auto renderer = std::unique_ptr<CMixdownRenderer>(new (std::nothrow) CMixdownRenderer(m_playback));
@@ -447,7 +439,7 @@ int CAudioEngine::RunMixdown(bool run) {
     m_mode.fetch_or(kModeMixdownStop);
     return 1;
   }
-  if (!m_mixdownLeft || !m_mixdown || m_work1.empty() || (m_mode.load() & kModeMixdown)) return 0;
+  if (!m_mixdownLeft || !m_mixdown || !m_clipWork.Allocated() || (m_mode.load() & kModeMixdown)) return 0;
   if (!m_mixdown->Start()) return 0;
   m_liveMixdown.store(m_mixdown.get());
   m_mode.fetch_or(kModeMixdown);

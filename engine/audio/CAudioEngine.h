@@ -24,6 +24,7 @@
 #include "engine/audio/CPluginConnection.h"
 #include "engine/audio/CWaveRecorder.h"
 #include "engine/audio/IAudioTake.h"
+#include "audiofiles/ClipWorkBuffers.h"
 #include "audiofiles/PlaybackContext.h"
 #include "player/AudioBlock.h"
 #include "player/AudioInterfaces.h"
@@ -207,7 +208,7 @@ class CAudioEngine {
   std::int64_t RenderPosition() const { return m_renderPosition.load(); }
   std::uint32_t RenderBlocks() const { return m_renderBlocks; }
   std::uint32_t RingBlocks() const { return m_ringBlocks; }
-  bool HasWorkBuffers() const { return !m_work1.empty(); }
+  bool HasWorkBuffers() const { return m_clipWork.Allocated(); }
   std::uint32_t ChannelCount() const;
   /// The audition renderer, or null. [program threads]
   const CMixdownRenderer* MixdownRenderer() const { return m_mixdown.get(); }
@@ -319,8 +320,7 @@ class CAudioEngine {
   rt::Published<SinkList> m_sinks;
   std::vector<CPluginConnection*> m_sinkOwners;  ///< the engine's references
 
-  std::vector<std::uint8_t> m_work1;
-  std::vector<std::uint8_t> m_work2;
+  audiofiles::ClipWorkBuffers m_clipWork;
   std::unique_ptr<IAudioTake> m_take;
   std::atomic<IAudioTake*> m_liveTake{nullptr};  ///< what the audio thread hands input to
 

@@ -80,7 +80,7 @@ int CAudioEngine::AddTrackClip(const AudioClipRecord& clip) {
     const std::uint32_t ring = m_ringBlocks * BlockSize();
     auto mixer = std::unique_ptr<CAudioTrackMixer>(new (std::nothrow) CAudioTrackMixer(
         m_playback, m_sampleRate, ring, clip.mixerTrackId, clip.outputIndex, clip.channels, m_converterMode,
-        m_work1.data(), m_work2.data()));
+        m_clipWork.Work1(), m_clipWork.Work2()));
     if (!mixer || mixer->AllocBuffers(ring) != 0) return 0;
     try {
       it = m_mixers.emplace(clip.trackKey, std::move(mixer)).first;
@@ -179,7 +179,7 @@ int CAudioEngine::RenderTracks() {
 }
 
 bool CAudioEngine::StepRenderable() const {
-  if (m_work1.empty() || m_renderPosition.load() + m_renderLength > m_scheduledSamples.load()) return false;
+  if (!m_clipWork.Allocated() || m_renderPosition.load() + m_renderLength > m_scheduledSamples.load()) return false;
   // Never over blocks the audio thread has not played yet.
   return m_renderedBlocks.load() + m_renderBlocks - m_playedBlocks.load() <= m_ringBlocks;
 }
@@ -191,7 +191,7 @@ int CAudioEngine::RenderTracksLocked() {
       BlockSize() * static_cast<std::uint32_t>(m_renderedBlocks.load() % m_ringBlocks);
   const auto began = std::chrono::steady_clock::now();
   for (auto& [id, mixer] : m_mixers) {
-    mixer->SetWorkBuffers(m_work1.data(), m_work2.data());
+    mixer->SetWorkBuffers(m_clipWork.Work1(), m_clipWork.Work2());
     mixer->Render(offset, m_renderLength, position);
   }
   std::uint32_t load = 0;

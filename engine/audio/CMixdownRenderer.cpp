@@ -7,12 +7,6 @@
 
 namespace audioengine {
 
-namespace {
-
-constexpr std::size_t kMixdownRendererWorkBytesPerSample = 80;
-
-} // namespace
-
 CMixdownRenderer::CMixdownRenderer(const audiofiles::PlaybackContext& context) : m_context(context) {}
 
 CMixdownRenderer::~CMixdownRenderer() {
@@ -35,15 +29,13 @@ int CMixdownRenderer::Init(std::uint32_t sampleRate, std::uint32_t blockSize, st
   m_renderSamples = 0;
   m_clips.clear();
   try {
-    const std::size_t bytes = std::size_t{blockSize} * renderBlocks * kMixdownRendererWorkBytesPerSample;
-    m_work1.assign(bytes, 0);
-    m_work2.assign(bytes, 0);
+    m_clipWork.Allocate(std::size_t{blockSize} * renderBlocks);
   } catch (const std::bad_alloc&) {
     return 0;
   }
   const std::uint32_t ring = blockSize * ringBlocks;
   m_mixer.reset(new (std::nothrow)
-                    CAudioTrackMixer(m_context, sampleRate, ring, 0, 0, 2, converterMode, m_work1.data(), m_work2.data()));
+                    CAudioTrackMixer(m_context, sampleRate, ring, 0, 0, 2, converterMode, m_clipWork.Work1(), m_clipWork.Work2()));
   if (!m_mixer || m_mixer->AllocBuffers(ring) != 0) {
     m_mixer.reset();
     return 0;

@@ -8,6 +8,7 @@
 // the same time).
 
 #include "engine/audio/CAudioTrackMixer.h"
+#include "audiofiles/ClipWorkBuffers.h"
 #include "audiofiles/PlaybackContext.h"
 #include "player/AudioBlock.h"
 #include "platform/sys/Event.h"
@@ -70,8 +71,7 @@ class CMixdownRenderer {
   std::atomic<std::int64_t> m_pending{0};
   std::int64_t m_renderSamples = 0;  ///< song samples rendered so far
   std::unique_ptr<CAudioTrackMixer> m_mixer;
-  std::vector<std::uint8_t> m_work1;
-  std::vector<std::uint8_t> m_work2;
+  audiofiles::ClipWorkBuffers m_clipWork;
   std::deque<Clip> m_clips;
   std::mutex m_renderLock;  ///< the worker's render pass against Init and AddClip
   sys::Event m_work{sys::EventReset::Auto};

@@ -207,6 +207,88 @@ TEST(MixEngine, ASendIntoALinkedEffectPairFollowsTheTracksPan) {
   }
 }
 
+TEST(MixEngine, EverySoundingAuxiliarySendReachesItsBus) {
+  // Levels of a track's sends into effect buses that each play on an output of their own; 0
+  // switches the send off. The constant sends add in passes of up to four sums, and past four
+  // sounding sends the block walks the whole send list.
+  const struct {
+    const char* what;
+    std::vector<DWORD> levels;
+  } cases[] = {
+      {"one send", {90}},
+      {"two sends", {90, 80}},
+      {"three sends", {101, 90, 80}},
+      {"four sends", {101, 90, 80, 70}},
+      {"five sends", {101, 90, 80, 70, 60}},
+      {"six sends, the second off", {101, 0, 80, 70, 60, 50}},
+      {"four sounding among six", {0, 90, 80, 0, 60, 50}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int count = static_cast<int>(c.levels.size());
+    auto engine = MakeEngine(44100, kBlock, 0, count);
+    com::ComPtr<IMixBus> track = MakeBus(engine.Get(), 0);
+    ASSERT_EQ(track->SetFader(101, FALSE), S_OK);
+    std::vector<com::ComPtr<IMixBus>> effects;
+    for (int e = 0; e < count; ++e) {
+      effects.push_back(MakeBus(engine.Get(), 1));
+      IMixBus* effect = effects.back().Get();
+      ASSERT_EQ(effect->SetFader(101, FALSE), S_OK);
+      ASSERT_EQ(effect->SetOutput(e, FALSE), S_OK);
+      ASSERT_EQ(effect->SetDirectOut(TRUE, FALSE), S_OK);
+      ASSERT_EQ(track->SetSendOn(effect, c.levels[static_cast<std::size_t>(e)] != 0, FALSE), S_OK);
+      ASSERT_EQ(track->SetSendLevel(effect, c.levels[static_cast<std::size_t>(e)], FALSE), S_OK);
+    }
+    const std::vector<float> input = Sine(kBlock);
+    for (int blockIndex = 0; blockIndex < 2; ++blockIndex) {
+      std::vector<float> signal = input;
+      Buffers out(count, kBlock, 5.0f);
+      Block block;
+      block.SetTracks({signal.data()});
+      block.SetOutputs(out);
+      ASSERT_EQ(engine->Process(&block.record), S_OK);
+      for (int e = 0; e < count; ++e) {
+        const DWORD level = c.levels[static_cast<std::size_t>(e)];
+        const float gain = level ? mixengine::LevelTable()[level] : 0.0f;
+        for (int i = 0; i < kBlock; i += 31)
+          ASSERT_EQ(out.data[static_cast<std::size_t>(e)][static_cast<std::size_t>(i)], gain * input[static_cast<std::size_t>(i)])
+              << "block " << blockIndex << " effect " << e << " at " << i;
+      }
+    }
+  }
+}
+
+TEST(MixEngine, ASendOfATrackBufferThatTheNextBusScalesTakesItUnscaled) {
+  // Two track buses play one track buffer into an effect bus on output 0: the first through a
+  // pre-fader send (its faded signal is another buffer), the second scales the buffer itself
+  // with its gain stage before it sends.
+  auto engine = MakeEngine(44100, kBlock, 0, 1);
+  com::ComPtr<IMixBus> first = MakeBus(engine.Get(), 0);
+  com::ComPtr<IMixBus> second = MakeBus(engine.Get(), 0);
+  com::ComPtr<IMixBus> effect = MakeBus(engine.Get(), 1);
+  ASSERT_EQ(effect->SetFader(101, FALSE), S_OK);
+  ASSERT_EQ(effect->SetOutput(0, FALSE), S_OK);
+  ASSERT_EQ(effect->SetDirectOut(TRUE, FALSE), S_OK);
+  for (IMixBus* bus : {first.Get(), second.Get()}) {
+    ASSERT_EQ(bus->SetSendOn(effect.Get(), TRUE, FALSE), S_OK);
+    ASSERT_EQ(bus->SetSendLevel(effect.Get(), 101, FALSE), S_OK);
+  }
+  ASSERT_EQ(first->SetFader(90, FALSE), S_OK);
+  ASSERT_EQ(first->SetSendPostFader(effect.Get(), 0, FALSE), S_OK);
+  ASSERT_EQ(second->SetFader(101, FALSE), S_OK);
+  ASSERT_EQ(second->SetGainIndex(80, FALSE), S_OK);
+  const std::vector<float> input = Sine(kBlock);
+  std::vector<float> track = input;
+  Buffers out(1, kBlock, 5.0f);
+  Block block;
+  block.SetTracks({track.data(), track.data()});
+  block.SetOutputs(out);
+  ASSERT_EQ(engine->Process(&block.record), S_OK);
+  const float gain = mixengine::LevelTable()[80];
+  for (int i = 0; i < kBlock; i += 23)
+    EXPECT_NEAR(out.data[0][static_cast<std::size_t>(i)], input[static_cast<std::size_t>(i)] * (1.0f + gain), 1e-6f) << i;
+}
+
 TEST(MixEngine, SwitchingASendBetweenPreAndPostFaderWhilePlayingDoesNotClick) {
   // A steady signal through a send at unity with the fader at -10 dB: the pre-fader level is
   // 1.0, the post-fader one 0.316. Each switch fades out and back in; no two samples of the

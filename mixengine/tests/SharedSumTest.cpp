@@ -1,7 +1,8 @@
-// Many track buses adding into one master pair: the engine may add two buses into the sums in
-// one pass, and the result must be the bus-by-bus sum to the last bit. Each bus's share is
-// taken from an engine that plays that bus alone (its sums start at zero, so its output is
-// exactly its share); the shares are then added in bus order as the engine adds them.
+// Many track buses adding into one master pair and one effect bus: the engine may add several
+// buses into the sums in one pass, and the result must be the bus-by-bus sum to the last bit.
+// Each bus's share is taken from an engine that plays that bus alone (its sums start at zero,
+// so its output is exactly its share); the shares are then added in bus order as the engine
+// adds them.
 #include "mixengine/tests/EngineFixture.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@ namespace {
 
 constexpr int kSumBlock = 256;
 constexpr int kSumBlocks = 3;
+constexpr LONG kEffectOutput = 4;
 
 struct BusSetup {
   DWORD fader;
@@ -31,8 +33,8 @@ struct BusSetup {
   /// Also the faded signal on this output (2 or 3; written out, so not the track buffer
   /// itself), or -1.
   LONG directOut = -1;
-  /// Also an auxiliary send into an effect bus that goes nowhere: an add into other sums
-  /// than the master's between the buses (at a unity fader too).
+  /// Also an auxiliary send into an effect bus that only plays on output 4: an add into other
+  /// sums than the master's between the buses (at a unity fader too).
   bool auxToEffect = false;
 };
 
@@ -55,6 +57,9 @@ struct Mix {
     EXPECT_EQ(masterLeft->SetFader(101, TRUE), S_OK);
     EXPECT_EQ(masterLeft->SetOutput(0, TRUE), S_OK);
     EXPECT_EQ(masterLeft->SetDirectOut(TRUE, TRUE), S_OK);
+    EXPECT_EQ(effect->SetFader(101, FALSE), S_OK);
+    EXPECT_EQ(effect->SetOutput(kEffectOutput, FALSE), S_OK);
+    EXPECT_EQ(effect->SetDirectOut(TRUE, FALSE), S_OK);
     for (const BusSetup& s : setups) {
       auto bus = MakeBus(engine.Get(), 0);
       EXPECT_EQ(bus->SetFader(s.fader, FALSE), S_OK);
@@ -67,7 +72,7 @@ struct Mix {
         EXPECT_EQ(bus->SetSendOn(masterLeft.Get(), TRUE, FALSE), S_OK);
         EXPECT_EQ(bus->SetSendLevel(masterLeft.Get(), 80, FALSE), S_OK);
       }
-      if (s.auxToEffect && part == Part::Everything) {
+      if (s.auxToEffect && part != Part::RouteOnly) {
         EXPECT_EQ(bus->SetSendOn(effect.Get(), TRUE, FALSE), S_OK);
         EXPECT_EQ(bus->SetSendLevel(effect.Get(), 90, FALSE), S_OK);
       }
@@ -81,7 +86,7 @@ struct Mix {
 
   /// Plays block `blockIndex`, each bus on a fresh copy of its track's input (buses that
   /// share a track share one copy, and a lone bus gets the input its setup names); the two
-  /// master outputs and the direct outputs.
+  /// master outputs, the direct outputs and the effect bus's output.
   Buffers Play(int blockIndex) {
     std::vector<std::vector<float>> inputs;
     for (const BusSetup& s : setups) {
@@ -90,7 +95,7 @@ struct Mix {
     }
     std::vector<float*> tracks;
     for (const BusSetup& s : setups) tracks.push_back(inputs[static_cast<std::size_t>(s.track)].data());
-    Buffers out(4, kSumBlock, 7.0f);
+    Buffers out(kEffectOutput + 1, kSumBlock, 7.0f);
     Block block;
     block.SetTracks(tracks);
     block.SetOutputs(out);
@@ -99,7 +104,7 @@ struct Mix {
   }
 
   std::vector<BusSetup> setups;
-  com::ComPtr<IMixEngine> engine = MakeEngine(44100, kSumBlock, 0, 4);
+  com::ComPtr<IMixEngine> engine = MakeEngine(44100, kSumBlock, 0, kEffectOutput + 1);
   com::ComPtr<IMixBus> masterLeft = MakeBus(engine.Get(), 4);
   com::ComPtr<IMixBus> masterRight = MakeBus(engine.Get(), 4);
   com::ComPtr<IMixBus> effect = MakeBus(engine.Get(), 1);
@@ -144,6 +149,12 @@ TEST_P(SharedSum, EqualsTheSharesAddedBusByBus) {
             << "block " << blockIndex << " side " << side << " sample " << i;
       }
     }
+    for (int i = 0; i < kSumBlock; ++i) {
+      float sum = 0.0f;
+      for (std::size_t b = 0; b < setups.size(); ++b)
+        if (setups[b].auxToEffect) sum += auxShares[b].data[kEffectOutput][i];
+      ASSERT_EQ(mixed.data[kEffectOutput][i], sum) << "block " << blockIndex << " effect sample " << i;
+    }
   }
 }
 
@@ -187,6 +198,21 @@ INSTANTIATE_TEST_SUITE_P(
                        {101, 40, 101, 3, false, -1, true},
                        {101, 90, 101, 4, true, -1, true},
                        {101, 20, 101, 5, false, -1, true}}},
+        SharedSumCase{"AuxiliarySendsIntoTheMasterAndTheEffectOneBusAfterAnother",
+                      {{101, 10, 101, 0, true, -1, true},
+                       {101, 63, 101, 1, true, -1, true},
+                       {101, 126, 101, 2, false, -1, true},
+                       {101, 40, 101, 3, true, -1, true}}},
+        SharedSumCase{"NineBusesIntoTheEffect",
+                      {{101, 10, 101, 0, false, -1, true},
+                       {101, 63, 101, 1, false, -1, true},
+                       {101, 126, 101, 2, false, -1, true},
+                       {101, 40, 101, 3, false, -1, true},
+                       {101, 90, 101, 4, false, -1, true},
+                       {101, 20, 101, 5, false, -1, true},
+                       {101, 70, 101, 6, false, -1, true},
+                       {101, 100, 101, 7, false, -1, true},
+                       {101, 5, 101, 8, false, -1, true}}},
         SharedSumCase{"TheNextBusScalesTheSameTrackBuffer",
                       {{90, 30, 101, 0, false}, {101, 63, 80, 0, false}, {95, 90, 101, 1, false}}}),
     [](const testing::TestParamInfo<SharedSumCase>& info) { return info.param.name; });
