@@ -33,23 +33,24 @@ std::unique_ptr<CSongEvent> NewSongEvent() {
   return std::unique_ptr<CSongEvent>(new (std::nothrow) CSongEvent);
 }
 
-CSongEvent::CSongEvent(const SongEventData& shortRecord) : m_data(shortRecord) {
-  m_data.ext = SongEventExtension{};
-  // A short record never carries long data; a pointer left in one belongs to someone else.
-  m_data.longSize = 0;
-  m_data.longData = nullptr;
+// Only the short fields are taken: the extension keeps its default, and a long-data pointer
+// left in a short record belongs to someone else.
+CSongEvent::CSongEvent(const SongEventData& shortRecord) {
+  m_data.time = shortRecord.time;
+  m_data.type = shortRecord.type;
+  m_data.channel = shortRecord.channel;
+  std::memcpy(m_data.data, shortRecord.data, sizeof m_data.data);
+  m_data.length = shortRecord.length;
 }
 
 SongEventStock::~SongEventStock() {
   for (; m_next < m_count; ++m_next) rt::Pooled::operator delete(m_blocks[m_next], sizeof(CSongEvent));
 }
 
-void* SongEventStock::Take() {
-  if (m_next == m_count) {
-    m_next = 0;
-    m_count = rt::AllocatePooledObjects(sizeof(CSongEvent), m_blocks, kBatch);
-    if (m_count == 0) return nullptr;
-  }
+void* SongEventStock::Refill() {
+  m_next = 0;
+  m_count = rt::AllocatePooledObjects(sizeof(CSongEvent), m_blocks, kBatch);
+  if (m_count == 0) return nullptr;
   return m_blocks[m_next++];
 }
 

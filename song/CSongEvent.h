@@ -90,9 +90,12 @@ class SongEventStock {
   ~SongEventStock();
 
   /// The memory of one event, null when memory runs out.
-  void* Take();
+  void* Take() { return m_next < m_count ? m_blocks[m_next++] : Refill(); }
 
  private:
+  /// Takes the next batch from the pool and the first block of it.
+  void* Refill();
+
   static constexpr std::size_t kBatch = 64;
   void* m_blocks[kBatch];
   std::size_t m_next = 0;
