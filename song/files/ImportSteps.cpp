@@ -62,14 +62,14 @@ void PairBlockNotes(CBlock& block, NotePairing& pairing) {
   auto& events = block.Events();
   for (Position p = events.GetHeadPosition(); p;) {
     const Position next = p->next;
-    const SongEventData& d = events.GetAt(p)->Data();
-    if (d.type == MPNOTE_ON && d.length <= 0)
-      pairing.NoteOn(p, d);
-    else if (d.type == MPNOTE_OFF && pairing.NoteOff(block, d))
+    CSongEvent& e = *events.GetAt(p);
+    if (e.Data().type == MPNOTE_ON && e.Data().length <= 0)
+      pairing.NoteOn(e);
+    else if (e.Data().type == MPNOTE_OFF && pairing.NoteOff(e.Data()))
       events.RemoveAt(p);
     p = next;
   }
-  pairing.Finish(block);
+  pairing.Finish();
 }
 
 } // namespace

@@ -13,10 +13,10 @@ void NotePairing::Clear() {
   m_waiting.clear();
 }
 
-void NotePairing::Finish(song::CBlock& block) {
+void NotePairing::Finish() {
   for (const std::uint32_t key : m_touched)
     for (std::uint32_t i = m_first[key]; i != kNone; i = m_waiting[i].next)
-      block.Events().GetAt(m_waiting[i].pos)->SetNoteEnd(1, 64);
+      m_waiting[i].noteOn->SetNoteEnd(1, 64);
 }
 
 } // namespace songfiles

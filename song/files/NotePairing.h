@@ -3,8 +3,7 @@
 // note-on of its channel and key. Called once or twice per event of a file, so the calls
 // that feed it are inline.
 
-#include "song/CBlock.h"
-#include "song/SongEventData.h"
+#include "song/CSongEvent.h"
 
 #include <array>
 #include <cstdint>
@@ -22,12 +21,12 @@ class NotePairing {
   NotePairing& operator=(const NotePairing&) = delete;
 
   void Clear();
-  /// A note-on of length 0 at `pos` of the block now waits for its note-off. Throws
-  /// std::bad_alloc.
-  void NoteOn(song::Position pos, const song::SongEventData& on) {
-    const std::uint32_t key = KeyOf(on);
+  /// The note-on `on` of length 0, an event of the block, now waits for its note-off.
+  /// Throws std::bad_alloc.
+  void NoteOn(song::CSongEvent& on) {
+    const std::uint32_t key = KeyOf(on.Data());
     const auto index = static_cast<std::uint32_t>(m_waiting.size());
-    m_waiting.push_back({pos, kNone});
+    m_waiting.push_back({&on, kNone});
     if (m_first[key] == kNone) {
       if (m_last[key] == kNone) m_touched.push_back(key);
       m_first[key] = index;
@@ -36,19 +35,19 @@ class NotePairing {
     }
     m_last[key] = index;
   }
-  /// Ends the oldest note-on of `block` waiting for `off`; false when none waits (the
-  /// note-off then stays an event of its own).
-  bool NoteOff(song::CBlock& block, const song::SongEventData& off) {
+  /// Ends the oldest note-on waiting for `off`; false when none waits (the note-off then
+  /// stays an event of its own).
+  bool NoteOff(const song::SongEventData& off) {
     const std::uint32_t key = KeyOf(off);
     const std::uint32_t index = m_first[key];
     if (index == kNone) return false;
     m_first[key] = m_waiting[index].next;
-    song::CSongEvent* noteOn = block.Events().GetAt(m_waiting[index].pos);
+    song::CSongEvent* noteOn = m_waiting[index].noteOn;
     noteOn->SetNoteEnd(off.time - noteOn->Data().time, off.data[1]);
     return true;
   }
   /// Gives every note-on still waiting length 1 and release velocity 64.
-  void Finish(song::CBlock& block);
+  void Finish();
 
  private:
   static constexpr std::uint32_t kNone = UINT32_MAX;
@@ -59,7 +58,7 @@ class NotePairing {
   // one array of waiting notes, so that a block's notes cost no allocation of their own and
   // clearing touches only the keys that were played.
   struct Waiting {
-    song::Position pos;
+    song::CSongEvent* noteOn;  // owned by its block
     std::uint32_t next;  // the next note-on of the same key, kNone for none yet
   };
   std::vector<Waiting> m_waiting;

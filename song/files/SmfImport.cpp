@@ -214,13 +214,14 @@ bool CFileManager::ImportSmf1(Bytes file, const SongFileInfo& info, bool merged,
         const SongEventData d = ChannelEventData(e);
         channelsUsed |= 1u << d.channel;
         ownEnd = std::max<std::int64_t>(ownEnd, d.time);
-        if (d.type == MPNOTE_OFF && pairing->NoteOff(own, d)) continue;
+        if (d.type == MPNOTE_OFF && pairing->NoteOff(d)) continue;
         auto event = NewShortSongEvent(d, stock);
         if (!event) throw std::bad_alloc();
         // A chunk's ticks never go back, so its events arrive in time order: each goes last.
         own.Events().StockSlots(kSlotBatch);
-        const Position pos = own.Events().AddTail(std::move(event));
-        if (d.type == MPNOTE_ON) pairing->NoteOn(pos, d);
+        CSongEvent& placed = *event;
+        own.Events().AddTail(std::move(event));
+        if (d.type == MPNOTE_ON) pairing->NoteOn(placed);
         continue;
       }
       const SongEventData d = ToEventData(file, e, meta);
@@ -242,7 +243,7 @@ bool CFileManager::ImportSmf1(Bytes file, const SongFileInfo& info, bool merged,
       Place(data, c != 0 || *index != 0 ? own : *data.blocks[0], NewEvent(d));
     }
     ExtendBlockEnd(own, ownEnd);
-    pairing->Finish(own);
+    pairing->Finish();
     // A chunk of one channel plays on it; of several, on each event's own (-1).
     trackInfo.channel = channelsUsed == 0                      ? 0
                         : std::has_single_bit(channelsUsed) ? std::countr_zero(channelsUsed)
