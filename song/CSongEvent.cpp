@@ -15,50 +15,22 @@ namespace song {
 
 CSongEvent::~CSongEvent() { FreeLongData(); }
 
-namespace {
-
-std::atomic<EventAllocationHook> g_allocationHook{nullptr};
-
-bool AllocationAllowed() {
-  const EventAllocationHook hook = g_allocationHook.load(std::memory_order_relaxed);
-  return !hook || hook();
-}
-
-} // namespace
-
-void SetEventAllocationHook(EventAllocationHook hook) { g_allocationHook.store(hook); }
+void SetEventAllocationHook(EventAllocationHook hook) { detail::g_eventAllocationHook.store(hook); }
 
 std::unique_ptr<CSongEvent> NewSongEvent() {
-  if (!AllocationAllowed()) return nullptr;
+  if (!detail::EventAllocationAllowed()) return nullptr;
   return std::unique_ptr<CSongEvent>(new (std::nothrow) CSongEvent);
-}
-
-CSongEvent::CSongEvent(const SongEventData& shortRecord) : m_data(shortRecord) {
-  m_data.ext = SongEventExtension{};
-  // A short record never carries long data; a pointer left in one belongs to someone else.
-  m_data.longSize = 0;
-  m_data.longData = nullptr;
 }
 
 SongEventStock::~SongEventStock() {
   for (; m_next < m_count; ++m_next) rt::Pooled::operator delete(m_blocks[m_next], sizeof(CSongEvent));
 }
 
-void* SongEventStock::Take() {
-  if (m_next == m_count) {
-    m_next = 0;
-    m_count = rt::AllocatePooledObjects(sizeof(CSongEvent), m_blocks, kBatch);
-    if (m_count == 0) return nullptr;
-  }
+void* SongEventStock::Refill() {
+  m_next = 0;
+  m_count = rt::AllocatePooledObjects(sizeof(CSongEvent), m_blocks, kBatch);
+  if (m_count == 0) return nullptr;
   return m_blocks[m_next++];
-}
-
-std::unique_ptr<CSongEvent> NewShortSongEvent(const SongEventData& shortRecord, SongEventStock& stock) {
-  assert(IsShortType(shortRecord.type));
-  if (!IsShortType(shortRecord.type) || !AllocationAllowed()) return nullptr;
-  void* memory = stock.Take();
-  // Deleting the event gives the block back to the pool through CSongEvent's operator delete.
-  return std::unique_ptr<CSongEvent>(memory ? ::new (memory) CSongEvent(shortRecord) : nullptr);
 }
 
 void CSongEvent::FreeLongData() {
@@ -89,7 +61,7 @@ namespace {
 
 /// A new long-data buffer of `size` bytes (at least one), or null when memory runs out.
 std::uint8_t* NewLongBuffer(std::uint32_t size) {
-  return AllocationAllowed() ? new (std::nothrow) std::uint8_t[size ? size : 1] : nullptr;
+  return detail::EventAllocationAllowed() ? new (std::nothrow) std::uint8_t[size ? size : 1] : nullptr;
 }
 
 } // namespace

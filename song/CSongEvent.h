@@ -6,7 +6,10 @@
 #include "platform/rt/SlabPool.h"
 #include "song/SongEventData.h"
 
+#include <atomic>
+#include <cassert>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -69,7 +72,15 @@ class CSongEvent : public CObject, public rt::Pooled {
 
  private:
   friend std::unique_ptr<CSongEvent> NewShortSongEvent(const SongEventData&, SongEventStock&);
-  explicit CSongEvent(const SongEventData& shortRecord);
+  /// Takes only the short fields: the extension keeps its default, and a long-data pointer
+  /// left in a short record belongs to someone else.
+  explicit CSongEvent(const SongEventData& shortRecord) {
+    m_data.time = shortRecord.time;
+    m_data.type = shortRecord.type;
+    m_data.channel = shortRecord.channel;
+    std::memcpy(m_data.data, shortRecord.data, sizeof m_data.data);
+    m_data.length = shortRecord.length;
+  }
 
   /// Frees the long data (and the wave path of MPWAVE) and takes `buffer` of `size` bytes.
   void AdoptLongData(std::uint8_t* buffer, std::uint32_t size);
@@ -90,20 +101,17 @@ class SongEventStock {
   ~SongEventStock();
 
   /// The memory of one event, null when memory runs out.
-  void* Take();
+  void* Take() { return m_next < m_count ? m_blocks[m_next++] : Refill(); }
 
  private:
+  /// Takes the next batch from the pool and the first block of it.
+  void* Refill();
+
   static constexpr std::size_t kBatch = 64;
   void* m_blocks[kBatch];
   std::size_t m_next = 0;
   std::size_t m_count = 0;
 };
-
-/// Makes, in memory from `stock`, an event holding the record `shortRecord` of a short type
-/// (MPNULL to MPPITCH_BEND) with the default extension and no long data, as
-/// SetData(shortRecord, false) on a new event would, without the copies; null when memory
-/// runs out.
-std::unique_ptr<CSongEvent> NewShortSongEvent(const SongEventData& shortRecord, SongEventStock& stock);
 
 /// Asked before each allocation of an event and of an event's long data; false makes that
 /// allocation fail as if memory had run out. For tests of memory failures.
@@ -111,5 +119,29 @@ using EventAllocationHook = bool (*)();
 
 /// Installs `hook` (null: allocations are only refused when memory runs out). [any thread]
 void SetEventAllocationHook(EventAllocationHook hook);
+
+namespace detail {
+/// The installed hook; read inline by the readers' event allocation, once per event.
+inline std::atomic<EventAllocationHook> g_eventAllocationHook{nullptr};
+/// True unless the installed hook refuses the next allocation. [any thread]
+inline bool EventAllocationAllowed() {
+  const EventAllocationHook hook = g_eventAllocationHook.load(std::memory_order_relaxed);
+  return !hook || hook();
+}
+} // namespace detail
+
+/// Makes, in memory from `stock`, an event holding the record `shortRecord` of a short type
+/// (MPNULL to MPPITCH_BEND) with the default extension and no long data, as
+/// SetData(shortRecord, false) on a new event would, without the copies; null when memory
+/// runs out. Inline: a reader calls it for most events of a file.
+inline std::unique_ptr<CSongEvent> NewShortSongEvent(const SongEventData& shortRecord,
+                                                     SongEventStock& stock) {
+  assert(IsShortType(shortRecord.type));
+  if (!IsShortType(shortRecord.type) || !detail::EventAllocationAllowed()) return nullptr;
+  void* memory = stock.Take();
+  // Deleting the event gives the block back to the pool through CSongEvent's operator delete.
+  return std::unique_ptr<CSongEvent>(memory ? ::new (memory) CSongEvent(shortRecord) : nullptr);
+}
+
 
 } // namespace song

@@ -65,11 +65,7 @@ class PosList {
 
   /// Inserts after `after` (at the head when null). Throws std::bad_alloc.
   Position InsertAfter(Position after, std::unique_ptr<T> object) {
-    Node* node = m_free;
-    if (node)
-      m_free = static_cast<Node*>(node->next);
-    else
-      node = new Node;
+    Node* node = TakeSlot();
     node->object = std::move(object);
     node->prev = after;
     node->next = after ? after->next : m_head;
@@ -80,7 +76,19 @@ class PosList {
   Position InsertBefore(Position before, std::unique_ptr<T> object) {
     return InsertAfter(before ? before->prev : m_tail, std::move(object));
   }
-  Position AddTail(std::unique_ptr<T> object) { return InsertAfter(m_tail, std::move(object)); }
+  /// Inserts at the tail. Throws std::bad_alloc.
+  Position AddTail(std::unique_ptr<T> object) {
+    // The readers' path, once per event of a file: the links of InsertAfter without its tests.
+    Node* node = TakeSlot();
+    node->object = std::move(object);
+    node->prev = m_tail;
+    node->next = nullptr;
+    (m_tail ? m_tail->next : m_head) = node;
+    m_tail = node;
+    node->list = m_identity;
+    ++m_count;
+    return node;
+  }
   Position AddHead(std::unique_ptr<T> object) { return InsertAfter(nullptr, std::move(object)); }
 
   /// When no freed slot is waiting, takes `batch` slots (at most kMaxSlotBatch) from the pool
@@ -163,6 +171,13 @@ class PosList {
     std::unique_ptr<T> object;
   };
 
+  // A freed slot, else a new one. Throws std::bad_alloc.
+  Node* TakeSlot() {
+    Node* node = m_free;
+    if (!node) return new Node;
+    m_free = static_cast<Node*>(node->next);
+    return node;
+  }
   void Link(Node* node) {
     (node->prev ? node->prev->next : m_head) = node;
     (node->next ? node->next->prev : m_tail) = node;

@@ -172,12 +172,18 @@ struct SizeClass {
     RT_POISON(block, blockSize);
     --slab->live;
     if (!slab->listed) Link(slab);
+    if (slab->live != 0) return;
     // An empty slab goes back to the system unless it is the only one with room, which is
     // kept against a song that frees and allocates one event over and over.
-    if (slab->live == 0 && (slab->prev || slab->next)) {
+    if (slab->prev || slab->next) {
       Unlink(slab);
       UnmapSlab(slab);
+      return;
     }
+    // The kept slab starts over from its start: the next blocks come in one run of adjacent
+    // memory instead of one by one from a free list scattered over the slab.
+    slab->freeBlocks = nullptr;
+    slab->bumped = 0;
   }
 };
 

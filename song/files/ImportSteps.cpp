@@ -3,7 +3,6 @@
 #include "song/CMidiPortMap.h"
 #include "song/EventKinds.h"
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -56,83 +55,6 @@ void ExtendBlockEnd(CBlock& block, std::int64_t end) {
     block.SetEnd(static_cast<std::int32_t>(std::min<std::int64_t>(info.start + end, INT32_MAX)));
 }
 
-// Note-ons waiting for their note-off, per channel and key, oldest first: one queue per key,
-// linked through one array of waiting notes, so that a block's notes cost no allocation of
-// their own and clearing touches only the keys that were played.
-class NotePairing::Queues {
- public:
-  Queues() {
-    m_first.fill(kNone);
-    m_last.fill(kNone);
-  }
-  void Clear() {
-    for (const std::uint32_t key : m_touched) m_first[key] = m_last[key] = kNone;
-    m_touched.clear();
-    m_waiting.clear();
-  }
-  void Push(std::uint32_t key, Position pos) {
-    const auto index = static_cast<std::uint32_t>(m_waiting.size());
-    m_waiting.push_back({pos, kNone});
-    if (m_first[key] == kNone) {
-      if (m_last[key] == kNone) m_touched.push_back(key);
-      m_first[key] = index;
-    } else {
-      m_waiting[m_last[key]].next = index;
-    }
-    m_last[key] = index;
-  }
-  Position Pop(std::uint32_t key) {
-    const std::uint32_t index = m_first[key];
-    if (index == kNone) return nullptr;
-    m_first[key] = m_waiting[index].next;
-    return m_waiting[index].pos;
-  }
-  std::vector<Position> Unpaired() const {
-    std::vector<Position> out;
-    for (const std::uint32_t key : m_touched)
-      for (std::uint32_t i = m_first[key]; i != kNone; i = m_waiting[i].next) out.push_back(m_waiting[i].pos);
-    return out;
-  }
-
- private:
-  static constexpr std::uint32_t kNone = UINT32_MAX;
-  struct Waiting {
-    Position pos;
-    std::uint32_t next;  // the next note-on of the same key, kNone for none yet
-  };
-  std::vector<Waiting> m_waiting;
-  std::vector<std::uint32_t> m_touched;          // keys with a queue since the last Clear
-  std::array<std::uint32_t, 16 * 128> m_first;   // per key: the oldest waiting, kNone for none
-  std::array<std::uint32_t, 16 * 128> m_last;    // per key: the newest pushed, kNone for none
-};
-
-namespace {
-
-std::uint32_t NoteKey(const SongEventData& e) { return (e.channel & 15) << 7 | (e.data[0] & 127); }
-
-} // namespace
-
-NotePairing::NotePairing() : m_queues(std::make_unique<Queues>()) {}
-NotePairing::~NotePairing() = default;
-
-void NotePairing::Clear() { m_queues->Clear(); }
-
-void NotePairing::NoteOn(Position pos, const SongEventData& on) {
-  m_queues->Push(NoteKey(on), pos);
-}
-
-bool NotePairing::NoteOff(CBlock& block, const SongEventData& off) {
-  const Position on = m_queues->Pop(NoteKey(off));
-  if (!on) return false;
-  CSongEvent* noteOn = block.Events().GetAt(on);
-  noteOn->SetNoteEnd(off.time - noteOn->Data().time, off.data[1]);
-  return true;
-}
-
-void NotePairing::Finish(CBlock& block) {
-  for (Position on : m_queues->Unpaired()) block.Events().GetAt(on)->SetNoteEnd(1, 64);
-}
-
 namespace {
 
 void PairBlockNotes(CBlock& block, NotePairing& pairing) {
@@ -140,14 +62,14 @@ void PairBlockNotes(CBlock& block, NotePairing& pairing) {
   auto& events = block.Events();
   for (Position p = events.GetHeadPosition(); p;) {
     const Position next = p->next;
-    const SongEventData& d = events.GetAt(p)->Data();
-    if (d.type == MPNOTE_ON && d.length <= 0)
-      pairing.NoteOn(p, d);
-    else if (d.type == MPNOTE_OFF && pairing.NoteOff(block, d))
+    CSongEvent& e = *events.GetAt(p);
+    if (e.Data().type == MPNOTE_ON && e.Data().length <= 0)
+      pairing.NoteOn(e);
+    else if (e.Data().type == MPNOTE_OFF && pairing.NoteOff(e.Data()))
       events.RemoveAt(p);
     p = next;
   }
-  pairing.Finish(block);
+  pairing.Finish();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "song/CTrack.h"
 #include "song/CVelmoDoc.h"
+#include "song/files/NotePairing.h"
 
 #include <cstdint>
 #include <memory>
@@ -39,30 +40,6 @@ void AssignBlocksToTracks(ImportData& data);
 void ExtendBlockEnd(song::CBlock& block, const song::CSongEvent& event);
 /// Grows a block's end so that a tick `end` ticks from the block's start fits.
 void ExtendBlockEnd(song::CBlock& block, std::int64_t end);
-
-/// The note pairing of one block, fed its events in time order: each note-off ends the oldest
-/// waiting note-on of its channel and key (the length becomes the distance, data byte 3 the
-/// note-off's velocity). Large: keep one and Clear it between blocks.
-class NotePairing {
- public:
-  NotePairing();
-  ~NotePairing();
-  NotePairing(const NotePairing&) = delete;
-  NotePairing& operator=(const NotePairing&) = delete;
-
-  void Clear();
-  /// A note-on of length 0 at `pos` of the block now waits for its note-off.
-  void NoteOn(song::Position pos, const song::SongEventData& on);
-  /// Ends the oldest note-on of `block` waiting for `off`; false when none waits (the
-  /// note-off then stays an event of its own).
-  bool NoteOff(song::CBlock& block, const song::SongEventData& off);
-  /// Gives every note-on still waiting length 1 and release velocity 64.
-  void Finish(song::CBlock& block);
-
- private:
-  class Queues;
-  std::unique_ptr<Queues> m_queues;
-};
 
 /// Pairs, in every block, each note-on of length 0 with the first later note-off of the same
 /// channel and key: the length becomes the distance, data byte 3 the note-off's velocity, and

@@ -3,6 +3,7 @@
 #include "song/EventKinds.h"
 
 #include <algorithm>
+#include <bit>
 #include <optional>
 
 namespace songfiles {
@@ -200,8 +201,7 @@ bool CFileManager::ImportSmf1(Bytes file, const SongFileInfo& info, bool merged,
     }
     CTrack& track = *data.tracks[c + 1];
     SongTrackInfo trackInfo = track.Info();
-    enum { Undecided, One, Mixed } channelState = Undecided;
-    std::int32_t channel = 0;
+    std::uint32_t channelsUsed = 0;  // bit n: a channel message of channel n
     // The notes of a track chunk all go to its own block in time order, so they are paired
     // here: a note-off that ends a note never becomes an event.
     CBlock& own = *data.blocks[c + 1];
@@ -212,16 +212,16 @@ bool CFileManager::ImportSmf1(Bytes file, const SongFileInfo& info, bool merged,
         // A channel message, most of a file: always an event of the chunk's own block, after
         // the ones before it. The block's end grows once, after the chunk.
         const SongEventData d = ChannelEventData(e);
-        const auto ch = static_cast<std::int32_t>(d.channel);
-        if (channelState == Undecided) channel = ch, channelState = One;
-        else if (channelState == One && ch != channel) channelState = Mixed;
+        channelsUsed |= 1u << d.channel;
         ownEnd = std::max<std::int64_t>(ownEnd, d.time);
-        if (d.type == MPNOTE_OFF && pairing->NoteOff(own, d)) continue;
+        if (d.type == MPNOTE_OFF && pairing->NoteOff(d)) continue;
         auto event = NewShortSongEvent(d, stock);
         if (!event) throw std::bad_alloc();
+        // A chunk's ticks never go back, so its events arrive in time order: each goes last.
         own.Events().StockSlots(kSlotBatch);
-        const Position pos = Insert(own, std::move(event));
-        if (d.type == MPNOTE_ON) pairing->NoteOn(pos, d);
+        CSongEvent& placed = *event;
+        own.Events().AddTail(std::move(event));
+        if (d.type == MPNOTE_ON) pairing->NoteOn(placed);
         continue;
       }
       const SongEventData d = ToEventData(file, e, meta);
@@ -243,8 +243,11 @@ bool CFileManager::ImportSmf1(Bytes file, const SongFileInfo& info, bool merged,
       Place(data, c != 0 || *index != 0 ? own : *data.blocks[0], NewEvent(d));
     }
     ExtendBlockEnd(own, ownEnd);
-    pairing->Finish(own);
-    trackInfo.channel = channelState == Mixed ? -1 : channel;
+    pairing->Finish();
+    // A chunk of one channel plays on it; of several, on each event's own (-1).
+    trackInfo.channel = channelsUsed == 0                      ? 0
+                        : std::has_single_bit(channelsUsed) ? std::countr_zero(channelsUsed)
+                                                              : -1;
     trackInfo.transposeEnabled = trackInfo.channel == 9 ? 0 : 1;
     track.SetTrackInfo(trackInfo, true);
   }

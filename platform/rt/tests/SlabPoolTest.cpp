@@ -19,6 +19,20 @@ namespace {
 // More blocks of one class than a slab holds, so that several slabs are in play.
 constexpr std::size_t kManyBlocks = 100'000;
 
+TEST(SlabPool, AnEmptiedSlabHandsOutAdjacentBlocksAgain) {
+  if (!kPoolEnabled) GTEST_SKIP() << "the pool is off under AddressSanitizer";
+  // A size class of its own in this test, so that no other block lives in its slab.
+  constexpr std::size_t kSize = 112;
+  void* first[64];
+  ASSERT_EQ(AllocatePooledObjects(kSize, first, 64), 64u);
+  for (void* block : first) FreePooled(block, kSize);  // the free list now runs backwards
+  void* again[64];
+  ASSERT_EQ(AllocatePooledObjects(kSize, again, 64), 64u);
+  for (std::size_t i = 1; i < 64; ++i)
+    ASSERT_EQ(static_cast<std::uint8_t*>(again[i]), static_cast<std::uint8_t*>(again[i - 1]) + kSize) << i;
+  for (void* block : again) FreePooled(block, kSize);
+}
+
 TEST(SlabPool, BlocksAreDistinctAlignedAndKeepTheirBytes) {
   for (const std::size_t size : {std::size_t{1}, std::size_t{24}, std::size_t{64},
                                  kMaxPooledBlock, kMaxPooledBlock + 1, std::size_t{4000}}) {

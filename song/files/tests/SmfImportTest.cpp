@@ -170,6 +170,44 @@ TEST(SmfImport, ANoteOffEndsTheOldestWaitingNoteOfItsKey) {
   }
 }
 
+TEST(SmfImport, EventsOfOneTickKeepTheFileOrderAndATrackWithoutChannelMessagesPlaysChannelZero) {
+  // Channel messages and meta events on the same ticks, partly under running status.
+  const ByteVec track = {0x00, 0xB4, 0x07, 0x64,        // controller
+                         0x00, 0xFF, 0x06, 0x01, 'A',   // marker
+                         0x00, 0xC4, 0x05,              // program change
+                         0x00, 0x94, 0x3C, 0x40,        // note-on
+                         0x00, 0xB4, 0x0A, 0x20,        // controller again
+                         0x60, 0xE4, 0x00, 0x40,        // pitch bend a quarter later
+                         0x00, 0x0B, 0x7F,              // its running status: one more bend
+                         0x00, 0x84, 0x3C, 0x00,        // the note's note-off
+                         0x00, 0xB4, 0x40, 0x00};       // a controller after it
+  const ByteVec markersOnly = {0x00, 0xFF, 0x06, 0x01, 'B'};
+  CVelmoDoc doc;
+  ASSERT_TRUE(SmfImportImport(doc, SmfFile(1, 96, {{}, track, markersOnly})));
+  ASSERT_EQ(doc.GetTrackCount(), 3u);
+  EXPECT_EQ(doc.GetTrack(doc.FindTrackPosition(1))->Info().channel, 4);
+  EXPECT_EQ(doc.GetTrack(doc.FindTrackPosition(2))->Info().channel, 0);
+  std::vector<SeenEvent> first;
+  for (const SeenEvent& e : SongEvents(doc))
+    if (e.track == 1) first.push_back(e);
+  const struct {
+    std::int32_t tick;
+    std::uint32_t type;
+    std::uint8_t data1;
+  } want[] = {{0, MPCNTRL_CHNG, 0x07},   {0, MPMETA, 0x06},       {0, MPPROG_CHNG, 0x05},
+              {0, MPNOTE_ON, 0x3C},      {0, MPCNTRL_CHNG, 0x0A}, {960, MPPITCH_BEND, 0x00},
+              {960, MPPITCH_BEND, 0x0B}, {960, MPCNTRL_CHNG, 0x40}};
+  ASSERT_EQ(first.size(), std::size(want));
+  for (std::size_t i = 0; i < first.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(first[i].tick, want[i].tick);
+    EXPECT_EQ(first[i].type, want[i].type);
+    EXPECT_EQ(static_cast<std::uint8_t>(first[i].type == MPMETA ? first[i].bytes[0] : first[i].data[0]),
+              want[i].data1);
+  }
+  EXPECT_EQ(first[3].length, 960);
+}
+
 TEST(SmfImport, TheMergedMasterFlagFollowsWhatTheLastInstallPutIntoTheMaster) {
   // A format 0 song with a system-exclusive message, which lands on track 1.
   const ByteVec track = {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0xF0, 0x02, 0x41, 0xF7,

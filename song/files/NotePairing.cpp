@@ -1,0 +1,22 @@
+#include "song/files/NotePairing.h"
+
+namespace songfiles {
+
+NotePairing::NotePairing() {
+  m_first.fill(kNone);
+  m_last.fill(kNone);
+}
+
+void NotePairing::Clear() {
+  for (const std::uint32_t key : m_touched) m_first[key] = m_last[key] = kNone;
+  m_touched.clear();
+  m_waiting.clear();
+}
+
+void NotePairing::Finish() {
+  for (const std::uint32_t key : m_touched)
+    for (std::uint32_t i = m_first[key]; i != kNone; i = m_waiting[i].next)
+      m_waiting[i].noteOn->SetNoteEnd(1, 64);
+}
+
+} // namespace songfiles

@@ -1,0 +1,70 @@
+#pragma once
+// The note pairing of one block during an import: each note-off ends the oldest waiting
+// note-on of its channel and key. Called once or twice per event of a file, so the calls
+// that feed it are inline.
+
+#include "song/CSongEvent.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace songfiles {
+
+/// The note pairing of one block, fed its events in time order: each note-off ends the oldest
+/// waiting note-on of its channel and key (the length becomes the distance, data byte 3 the
+/// note-off's velocity). Large: keep one and Clear it between blocks. One thread at a time.
+class NotePairing {
+ public:
+  NotePairing();
+  NotePairing(const NotePairing&) = delete;
+  NotePairing& operator=(const NotePairing&) = delete;
+
+  void Clear();
+  /// The note-on `on` of length 0, an event of the block, now waits for its note-off.
+  /// Throws std::bad_alloc.
+  void NoteOn(song::CSongEvent& on) {
+    const std::uint32_t key = KeyOf(on.Data());
+    const auto index = static_cast<std::uint32_t>(m_waiting.size());
+    m_waiting.push_back({&on, kNone});
+    if (m_first[key] == kNone) {
+      if (m_last[key] == kNone) m_touched.push_back(key);
+      m_first[key] = index;
+    } else {
+      m_waiting[m_last[key]].next = index;
+    }
+    m_last[key] = index;
+  }
+  /// Ends the oldest note-on waiting for `off`; false when none waits (the note-off then
+  /// stays an event of its own).
+  bool NoteOff(const song::SongEventData& off) {
+    const std::uint32_t key = KeyOf(off);
+    const std::uint32_t index = m_first[key];
+    if (index == kNone) return false;
+    m_first[key] = m_waiting[index].next;
+    song::CSongEvent* noteOn = m_waiting[index].noteOn;
+    noteOn->SetNoteEnd(off.time - noteOn->Data().time, off.data[1]);
+    return true;
+  }
+  /// Gives every note-on still waiting length 1 and release velocity 64.
+  void Finish();
+
+ private:
+  static constexpr std::uint32_t kNone = UINT32_MAX;
+  static std::uint32_t KeyOf(const song::SongEventData& e) {
+    return (e.channel & 15) << 7 | (e.data[0] & 127);
+  }
+  // Note-ons waiting, per channel and key, oldest first: one queue per key linked through
+  // one array of waiting notes, so that a block's notes cost no allocation of their own and
+  // clearing touches only the keys that were played.
+  struct Waiting {
+    song::CSongEvent* noteOn;  // owned by its block
+    std::uint32_t next;  // the next note-on of the same key, kNone for none yet
+  };
+  std::vector<Waiting> m_waiting;
+  std::vector<std::uint32_t> m_touched;          // keys with a queue since the last Clear
+  std::array<std::uint32_t, 16 * 128> m_first;   // per key: the oldest waiting, kNone for none
+  std::array<std::uint32_t, 16 * 128> m_last;    // per key: the newest pushed, kNone for none
+};
+
+} // namespace songfiles
