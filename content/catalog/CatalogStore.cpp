@@ -32,12 +32,17 @@ constexpr std::size_t kLaterPackagesLimit = 4096;
 /// 4,096 packages.
 constexpr std::size_t kPendingFilesLimit = 128;
 
-/// GUID texts are ASCII: those take a byte a unit, without the way through wide text.
+/// GUID texts are ASCII: those take a byte a unit, copied in the one pass that checks them,
+/// without the way through wide text.
 void Utf16Into(std::string_view utf8, std::u16string& into) {
-  if (std::all_of(utf8.begin(), utf8.end(), [](char byte) { return static_cast<unsigned char>(byte) < 0x80; })) {
-    into.assign(utf8.begin(), utf8.end());
-  } else {
-    into = com::ToUtf16(com::FromUtf8(std::string(utf8)));
+  into.resize(utf8.size());
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(utf8[i]);
+    if (byte >= 0x80) {
+      into = com::ToUtf16(com::FromUtf8(std::string(utf8)));
+      return;
+    }
+    into[i] = static_cast<char16_t>(byte);
   }
 }
 std::u16string Utf16(const std::string& utf8) {
@@ -46,10 +51,14 @@ std::u16string Utf16(const std::string& utf8) {
   return text;
 }
 std::string Utf8(const std::u16string& utf16) {
-  if (std::all_of(utf16.begin(), utf16.end(), [](char16_t unit) { return unit < 0x80; })) {
-    return std::string(utf16.begin(), utf16.end());
+  std::string text(utf16.size(), '\0');
+  for (std::size_t i = 0; i < utf16.size(); ++i) {
+    if (utf16[i] >= 0x80) {
+      return com::ToUtf8(com::FromUtf16(utf16));
+    }
+    text[i] = static_cast<char>(utf16[i]);
   }
-  return com::ToUtf8(com::FromUtf16(utf16));
+  return text;
 }
 std::wstring WidePath(const std::string& path) { return com::FromUtf8(path); }
 
@@ -715,7 +724,8 @@ void CatalogStore::KeepPackagesListedAfter(const std::u16string& asked) {
   }
 }
 
-bool CatalogStore::TakeLaterPackage(const std::u16string& guid, bool withSummary, PackageNodes& nodes) {
+bool CatalogStore::TakeLaterPackage(const std::u16string& guid, const std::string& guidText, bool withSummary,
+                                    PackageNodes& nodes) {
   // A walk that never went back for a package keeps no copies: no lookup then.
   if (m_laterPackages.empty()) {
     return false;
@@ -738,7 +748,6 @@ bool CatalogStore::TakeLaterPackage(const std::u16string& guid, bool withSummary
     m_laterPackages.erase(entry);
     return false;
   }
-  const std::string guidText = Utf8(guid);
   xmlNodePtr package =
       internal::ChildWithGuid(internal::NerbRoot(*later.copies.packageDocument, "PackageList"), "Package", guidText);
   if (package == nullptr) {
@@ -771,9 +780,13 @@ xmlNodePtr CatalogStore::CurrentSummaryNode(const std::string& guid) const {
 }
 
 HRESULT CatalogStore::LoadPackageFiles(IPackageStore* files, const std::u16string& guid, bool create) {
+  return LoadPackageFiles(files, guid, Utf8(guid), create);
+}
+
+HRESULT CatalogStore::LoadPackageFiles(IPackageStore* files, const std::u16string& guid,
+                                       const std::string& guidText, bool create) {
   const Lock store(*m_storeLock);
   const std::int32_t hash = HashGuidText(guid);
-  const std::string guidText = Utf8(guid);
   std::optional<std::int32_t> number;
   std::size_t entries = 0;
   {
@@ -872,11 +885,12 @@ HRESULT CatalogStore::LoadPackageFiles(IPackageStore* files, const std::u16strin
 HRESULT CatalogStore::GetPackageNodes(IPackageStore* files, const std::u16string& guid,
                                       PackageNodes& nodes, bool withSummary) {
   const Lock store(*m_storeLock);
-  if (!m_currentGuid || *m_currentGuid != Utf8(guid)) {
-    if (TakeLaterPackage(guid, withSummary, nodes)) {
+  const std::string guidText = Utf8(guid);
+  if (m_currentGuid != guidText) {
+    if (TakeLaterPackage(guid, guidText, withSummary, nodes)) {
       return S_OK;
     }
-    if (FAILED(LoadPackageFiles(files, guid, false))) {
+    if (FAILED(LoadPackageFiles(files, guid, guidText, false))) {
       return E_FAIL;
     }
   }
@@ -1057,14 +1071,15 @@ bool CatalogStore::IsDirty() {
   return m_mainDirty || m_indexDirty || m_filesDirty || !m_pendingPaths.empty();
 }
 
-bool CatalogStore::PackageAt(std::size_t index, std::u16string& guid, std::u16string& packageId) {
+bool CatalogStore::PackageAt(std::size_t index,
+                             const std::function<void(std::u16string_view guid, std::u16string_view packageId)>& take) {
   const Lock store(*m_storeLock);
   if (index >= m_guidList.size()) {
     return false;
   }
-  guid = m_guidList[index];
+  const std::u16string& guid = m_guidList[index];
   const auto entry = m_guidToId.find(guid);
-  packageId = entry == m_guidToId.end() ? std::u16string() : entry->second;
+  take(guid, entry == m_guidToId.end() ? std::u16string_view() : std::u16string_view(entry->second));
   return true;
 }
 

@@ -16,10 +16,12 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -69,8 +71,9 @@ public:
   /// "Nerb:PackageTree" comes from the tree document.
   com::ComPtr<schema::IXmlNode> GetTopLevelChild(const std::string& qualifiedName);
   bool IsDirty();
-  /// The GUID and ID at `index` of the listing order, or false past the end.
-  bool PackageAt(std::size_t index, std::u16string& guid, std::u16string& packageId);
+  /// Hands the GUID and ID at `index` of the listing order to `take`, under the store lock and
+  /// without copying them; false past the end. `take` must not call back into the store.
+  bool PackageAt(std::size_t index, const std::function<void(std::u16string_view guid, std::u16string_view packageId)>& take);
   /// The file number of the GUID's hash, or none.
   std::optional<std::int32_t> FileNumberOf(const std::u16string& guid);
   /// Whether the store holds the package: its GUID is listed and its hash has a file number.
@@ -161,7 +164,12 @@ private:
   /// files are unchanged since they were read and the current pair holds no change; the
   /// current pair is left and none is current. False when there are none (a summary asked for
   /// that was not kept counts so).
-  bool TakeLaterPackage(const std::u16string& guid, bool withSummary, PackageNodes& nodes);
+  bool TakeLaterPackage(const std::u16string& guid, const std::string& guidText, bool withSummary,
+                        PackageNodes& nodes);
+  /// LoadPackageFiles with the GUID's UTF-8 text, as the documents hold it, converted once by
+  /// the caller.
+  HRESULT LoadPackageFiles(IPackageStore* files, const std::u16string& guid, const std::string& guidText,
+                           bool create);
   /// Whether the files of `pair` are as they were when it was read.
   bool IsOnDisk(const PairState& pair) const;
   /// Starts reading pair `number` ahead, when its package file exists and the pair is neither
