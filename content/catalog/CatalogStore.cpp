@@ -32,8 +32,8 @@ constexpr std::size_t kLaterPackagesLimit = 4096;
 /// 4,096 packages.
 constexpr std::size_t kPendingFilesLimit = 128;
 
-/// GUID texts are ASCII: those take a byte a unit, copied in the one pass that checks them,
-/// without the way through wide text.
+/// GUID texts are ASCII: those take a byte a unit, without the way through wide text (text to
+/// UTF-16 is copied in the one pass that checks it).
 void Utf16Into(std::string_view utf8, std::u16string& into) {
   into.resize(utf8.size());
   for (std::size_t i = 0; i < utf8.size(); ++i) {
@@ -51,14 +51,10 @@ std::u16string Utf16(const std::string& utf8) {
   return text;
 }
 std::string Utf8(const std::u16string& utf16) {
-  std::string text(utf16.size(), '\0');
-  for (std::size_t i = 0; i < utf16.size(); ++i) {
-    if (utf16[i] >= 0x80) {
-      return com::ToUtf8(com::FromUtf16(utf16));
-    }
-    text[i] = static_cast<char>(utf16[i]);
+  if (std::all_of(utf16.begin(), utf16.end(), [](char16_t unit) { return unit < 0x80; })) {
+    return std::string(utf16.begin(), utf16.end());
   }
-  return text;
+  return com::ToUtf8(com::FromUtf16(utf16));
 }
 std::wstring WidePath(const std::string& path) { return com::FromUtf8(path); }
 
@@ -134,6 +130,7 @@ void CatalogStore::ResetSharedStore() {
   m_currentGuid.reset();
   m_guidList.clear();
   m_listedGuids.clear();
+  m_lastListedOfFile.clear();
   m_hashToFile.clear();
   m_idToGuid.clear();
   m_guidToId.clear();
@@ -311,17 +308,21 @@ void CatalogStore::BuildGuidList() {
   }
   m_guidList.clear();
   m_listedGuids.clear();
+  m_lastListedOfFile.clear();
   m_listedGuids.reserve(m_guidToId.size());
   for (auto& [number, guids] : groups) {
     std::sort(guids.begin(), guids.end());
     for (const std::u16string& guid : guids) {
-      ListGuid(guid);
+      ListGuid(guid, number);
     }
   }
 }
 
-bool CatalogStore::ListGuid(const std::u16string& guid) {
-  if (!m_listedGuids.emplace(guid, m_guidList.size()).second) {
+bool CatalogStore::ListGuid(const std::u16string& guid, std::int32_t number) {
+  const auto [entry, listed] = m_listedGuids.emplace(guid, m_guidList.size());
+  std::size_t& last = m_lastListedOfFile[number];
+  last = std::max(last, entry->second);
+  if (!listed) {
     return false;
   }
   m_guidList.push_back(guid);
@@ -654,6 +655,12 @@ void CatalogStore::KeepPackagesListedAfter(const std::u16string& asked) {
       return;
     }
     askedPlace = entry->second;
+    // Packages of the pair listed after the one asked for are listed under its file number:
+    // when none is, its packages need not be looked at one by one.
+    const auto last = m_lastListedOfFile.find(m_currentFileNumber);
+    if (last == m_lastListedOfFile.end() || last->second <= askedPlace) {
+      return;
+    }
   }
   xmlNodePtr packages = internal::NerbRoot(*m_packageDocument, "PackageList");
   xmlNodePtr summaries = m_summaryRead ? internal::NerbRoot(*m_summaryDocument, "PackageSummaryList") : nullptr;
@@ -840,7 +847,7 @@ HRESULT CatalogStore::LoadPackageFiles(IPackageStore* files, const std::u16strin
       // A new package whose hash another's already has shares that package's pair of files,
       // and is listed as any new package is.
       const Lock lookup(m_lookupLock);
-      if (ListGuid(guid)) {
+      if (ListGuid(guid, *number)) {
         m_indexDirty = true;
       }
     }
@@ -861,7 +868,7 @@ HRESULT CatalogStore::LoadPackageFiles(IPackageStore* files, const std::u16strin
   {
     const Lock lookup(m_lookupLock);
     m_hashToFile[hash] = newNumber;
-    ListGuid(guid);
+    ListGuid(guid, newNumber);
   }
   m_indexDirty = true;
   if (newNumber != m_currentFileNumber) {

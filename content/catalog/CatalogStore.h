@@ -115,9 +115,9 @@ private:
   /// missing, unreadable or broken), so that they must be rebuilt.
   bool ReadIndexes();
   void BuildGuidList();
-  /// Appends `guid` to the listing unless it is listed already; whether it was appended.
-  /// [lookup lock held]
-  bool ListGuid(const std::u16string& guid);
+  /// Appends `guid`, whose hash has file `number` (-1: none), to the listing unless it is
+  /// listed already; whether it was appended. [lookup lock held]
+  bool ListGuid(const std::u16string& guid, std::int32_t number);
   void ResetSharedStore();
   HRESULT SaveCurrentFiles(IPackageStore* files);
   HRESULT SaveDocument(IPackageStore* files, const schema::XmlDocument& document,
@@ -234,6 +234,10 @@ private:
   /// whose hashes collide share a file number, so the lookup map alone cannot tell whether a
   /// GUID is held.
   std::unordered_map<std::u16string, std::size_t> m_listedGuids;
+  /// By file number, the last place in m_guidList of a GUID whose hash had that number when it
+  /// was listed or stored: a pair left holds no package listed after it that a walk comes back
+  /// for (see KeepPackagesListedAfter). Changed with m_listedGuids.
+  std::unordered_map<std::int32_t, std::size_t> m_lastListedOfFile;
   /// Copies kept from pairs left, by file number, at most kLaterPackagesLimit in all.
   std::map<int, LaterPackages> m_laterPackages;
   std::size_t m_laterPackageCount = 0;
