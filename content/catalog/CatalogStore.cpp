@@ -32,8 +32,8 @@ constexpr std::size_t kLaterPackagesLimit = 4096;
 /// 4,096 packages.
 constexpr std::size_t kPendingFilesLimit = 128;
 
-/// GUID texts are ASCII: those take a byte a unit, without the way through wide text (text to
-/// UTF-16 is copied in the one pass that checks it).
+/// GUID texts are ASCII: those take a byte a unit, without the way through wide text. Into
+/// UTF-16 each byte is checked as it is copied, in one pass.
 void Utf16Into(std::string_view utf8, std::u16string& into) {
   into.resize(utf8.size());
   for (std::size_t i = 0; i < utf8.size(); ++i) {
