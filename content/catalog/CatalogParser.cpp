@@ -222,18 +222,19 @@ HRESULT CatalogParser::GetNextPackage(BSTR* packageID, BSTR* packageGUID, ULONG*
     return E_POINTER;
   }
   return com::CallAtBorder([&] {
-    std::u16string guid;
-    std::u16string id;
-    if (!CatalogStore::Instance().PackageAt(*index, guid, id)) {
-      return S_FALSE;
-    }
-    BSTR guidText = BstrOfText(guid);
+    BSTR guidText = nullptr;
     BSTR idText = nullptr;
-    try {
-      idText = BstrOfText(id);
-    } catch (...) {
-      SysFreeString(guidText);
-      throw;
+    const bool listed = CatalogStore::Instance().PackageAt(*index, [&](std::u16string_view guid, std::u16string_view id) {
+      guidText = BstrOfText(guid);
+      try {
+        idText = BstrOfText(id);
+      } catch (...) {
+        SysFreeString(guidText);
+        throw;
+      }
+    });
+    if (!listed) {
+      return S_FALSE;
     }
     *packageGUID = guidText;
     *packageID = idText;

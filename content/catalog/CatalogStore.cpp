@@ -32,12 +32,17 @@ constexpr std::size_t kLaterPackagesLimit = 4096;
 /// 4,096 packages.
 constexpr std::size_t kPendingFilesLimit = 128;
 
-/// GUID texts are ASCII: those take a byte a unit, without the way through wide text.
+/// GUID texts are ASCII: those take a byte a unit, without the way through wide text. Into
+/// UTF-16 each byte is checked as it is copied, in one pass.
 void Utf16Into(std::string_view utf8, std::u16string& into) {
-  if (std::all_of(utf8.begin(), utf8.end(), [](char byte) { return static_cast<unsigned char>(byte) < 0x80; })) {
-    into.assign(utf8.begin(), utf8.end());
-  } else {
-    into = com::ToUtf16(com::FromUtf8(std::string(utf8)));
+  into.resize(utf8.size());
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(utf8[i]);
+    if (byte >= 0x80) {
+      into = com::ToUtf16(com::FromUtf8(std::string(utf8)));
+      return;
+    }
+    into[i] = static_cast<char16_t>(byte);
   }
 }
 std::u16string Utf16(const std::string& utf8) {
@@ -125,6 +130,7 @@ void CatalogStore::ResetSharedStore() {
   m_currentGuid.reset();
   m_guidList.clear();
   m_listedGuids.clear();
+  m_lastListedOfFile.clear();
   m_hashToFile.clear();
   m_idToGuid.clear();
   m_guidToId.clear();
@@ -302,17 +308,21 @@ void CatalogStore::BuildGuidList() {
   }
   m_guidList.clear();
   m_listedGuids.clear();
+  m_lastListedOfFile.clear();
   m_listedGuids.reserve(m_guidToId.size());
   for (auto& [number, guids] : groups) {
     std::sort(guids.begin(), guids.end());
     for (const std::u16string& guid : guids) {
-      ListGuid(guid);
+      ListGuid(guid, number);
     }
   }
 }
 
-bool CatalogStore::ListGuid(const std::u16string& guid) {
-  if (!m_listedGuids.emplace(guid, m_guidList.size()).second) {
+bool CatalogStore::ListGuid(const std::u16string& guid, std::int32_t number) {
+  const auto [entry, listed] = m_listedGuids.emplace(guid, m_guidList.size());
+  std::size_t& last = m_lastListedOfFile[number];
+  last = std::max(last, entry->second);
+  if (!listed) {
     return false;
   }
   m_guidList.push_back(guid);
@@ -645,6 +655,12 @@ void CatalogStore::KeepPackagesListedAfter(const std::u16string& asked) {
       return;
     }
     askedPlace = entry->second;
+    // Packages of the pair listed after the one asked for are listed under its file number:
+    // when none is, its packages need not be looked at one by one.
+    const auto last = m_lastListedOfFile.find(m_currentFileNumber);
+    if (last == m_lastListedOfFile.end() || last->second <= askedPlace) {
+      return;
+    }
   }
   xmlNodePtr packages = internal::NerbRoot(*m_packageDocument, "PackageList");
   xmlNodePtr summaries = m_summaryRead ? internal::NerbRoot(*m_summaryDocument, "PackageSummaryList") : nullptr;
@@ -715,7 +731,8 @@ void CatalogStore::KeepPackagesListedAfter(const std::u16string& asked) {
   }
 }
 
-bool CatalogStore::TakeLaterPackage(const std::u16string& guid, bool withSummary, PackageNodes& nodes) {
+bool CatalogStore::TakeLaterPackage(const std::u16string& guid, const std::string& guidText, bool withSummary,
+                                    PackageNodes& nodes) {
   // A walk that never went back for a package keeps no copies: no lookup then.
   if (m_laterPackages.empty()) {
     return false;
@@ -738,7 +755,6 @@ bool CatalogStore::TakeLaterPackage(const std::u16string& guid, bool withSummary
     m_laterPackages.erase(entry);
     return false;
   }
-  const std::string guidText = Utf8(guid);
   xmlNodePtr package =
       internal::ChildWithGuid(internal::NerbRoot(*later.copies.packageDocument, "PackageList"), "Package", guidText);
   if (package == nullptr) {
@@ -771,9 +787,13 @@ xmlNodePtr CatalogStore::CurrentSummaryNode(const std::string& guid) const {
 }
 
 HRESULT CatalogStore::LoadPackageFiles(IPackageStore* files, const std::u16string& guid, bool create) {
+  return LoadPackageFiles(files, guid, Utf8(guid), create);
+}
+
+HRESULT CatalogStore::LoadPackageFiles(IPackageStore* files, const std::u16string& guid,
+                                       const std::string& guidText, bool create) {
   const Lock store(*m_storeLock);
   const std::int32_t hash = HashGuidText(guid);
-  const std::string guidText = Utf8(guid);
   std::optional<std::int32_t> number;
   std::size_t entries = 0;
   {
@@ -827,7 +847,7 @@ HRESULT CatalogStore::LoadPackageFiles(IPackageStore* files, const std::u16strin
       // A new package whose hash another's already has shares that package's pair of files,
       // and is listed as any new package is.
       const Lock lookup(m_lookupLock);
-      if (ListGuid(guid)) {
+      if (ListGuid(guid, *number)) {
         m_indexDirty = true;
       }
     }
@@ -848,7 +868,7 @@ HRESULT CatalogStore::LoadPackageFiles(IPackageStore* files, const std::u16strin
   {
     const Lock lookup(m_lookupLock);
     m_hashToFile[hash] = newNumber;
-    ListGuid(guid);
+    ListGuid(guid, newNumber);
   }
   m_indexDirty = true;
   if (newNumber != m_currentFileNumber) {
@@ -872,11 +892,12 @@ HRESULT CatalogStore::LoadPackageFiles(IPackageStore* files, const std::u16strin
 HRESULT CatalogStore::GetPackageNodes(IPackageStore* files, const std::u16string& guid,
                                       PackageNodes& nodes, bool withSummary) {
   const Lock store(*m_storeLock);
-  if (!m_currentGuid || *m_currentGuid != Utf8(guid)) {
-    if (TakeLaterPackage(guid, withSummary, nodes)) {
+  const std::string guidText = Utf8(guid);
+  if (m_currentGuid != guidText) {
+    if (TakeLaterPackage(guid, guidText, withSummary, nodes)) {
       return S_OK;
     }
-    if (FAILED(LoadPackageFiles(files, guid, false))) {
+    if (FAILED(LoadPackageFiles(files, guid, guidText, false))) {
       return E_FAIL;
     }
   }
@@ -1057,14 +1078,15 @@ bool CatalogStore::IsDirty() {
   return m_mainDirty || m_indexDirty || m_filesDirty || !m_pendingPaths.empty();
 }
 
-bool CatalogStore::PackageAt(std::size_t index, std::u16string& guid, std::u16string& packageId) {
+bool CatalogStore::PackageAt(std::size_t index,
+                             const std::function<void(std::u16string_view guid, std::u16string_view packageId)>& take) {
   const Lock store(*m_storeLock);
   if (index >= m_guidList.size()) {
     return false;
   }
-  guid = m_guidList[index];
+  const std::u16string& guid = m_guidList[index];
   const auto entry = m_guidToId.find(guid);
-  packageId = entry == m_guidToId.end() ? std::u16string() : entry->second;
+  take(guid, entry == m_guidToId.end() ? std::u16string_view() : std::u16string_view(entry->second));
   return true;
 }
 

@@ -16,10 +16,12 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -69,8 +71,9 @@ public:
   /// "Nerb:PackageTree" comes from the tree document.
   com::ComPtr<schema::IXmlNode> GetTopLevelChild(const std::string& qualifiedName);
   bool IsDirty();
-  /// The GUID and ID at `index` of the listing order, or false past the end.
-  bool PackageAt(std::size_t index, std::u16string& guid, std::u16string& packageId);
+  /// Hands the GUID and ID at `index` of the listing order to `take`, under the store lock and
+  /// without copying them; false past the end. `take` must not call back into the store.
+  bool PackageAt(std::size_t index, const std::function<void(std::u16string_view guid, std::u16string_view packageId)>& take);
   /// The file number of the GUID's hash, or none.
   std::optional<std::int32_t> FileNumberOf(const std::u16string& guid);
   /// Whether the store holds the package: its GUID is listed and its hash has a file number.
@@ -112,9 +115,9 @@ private:
   /// missing, unreadable or broken), so that they must be rebuilt.
   bool ReadIndexes();
   void BuildGuidList();
-  /// Appends `guid` to the listing unless it is listed already; whether it was appended.
-  /// [lookup lock held]
-  bool ListGuid(const std::u16string& guid);
+  /// Appends `guid`, whose hash has file `number` (-1: none), to the listing unless it is
+  /// listed already; whether it was appended. [lookup lock held]
+  bool ListGuid(const std::u16string& guid, std::int32_t number);
   void ResetSharedStore();
   HRESULT SaveCurrentFiles(IPackageStore* files);
   HRESULT SaveDocument(IPackageStore* files, const schema::XmlDocument& document,
@@ -161,7 +164,12 @@ private:
   /// files are unchanged since they were read and the current pair holds no change; the
   /// current pair is left and none is current. False when there are none (a summary asked for
   /// that was not kept counts so).
-  bool TakeLaterPackage(const std::u16string& guid, bool withSummary, PackageNodes& nodes);
+  bool TakeLaterPackage(const std::u16string& guid, const std::string& guidText, bool withSummary,
+                        PackageNodes& nodes);
+  /// LoadPackageFiles with the GUID's UTF-8 text, as the documents hold it, converted once by
+  /// the caller.
+  HRESULT LoadPackageFiles(IPackageStore* files, const std::u16string& guid, const std::string& guidText,
+                           bool create);
   /// Whether the files of `pair` are as they were when it was read.
   bool IsOnDisk(const PairState& pair) const;
   /// Starts reading pair `number` ahead, when its package file exists and the pair is neither
@@ -226,6 +234,10 @@ private:
   /// whose hashes collide share a file number, so the lookup map alone cannot tell whether a
   /// GUID is held.
   std::unordered_map<std::u16string, std::size_t> m_listedGuids;
+  /// By file number, the last place in m_guidList of a GUID whose hash had that number when it
+  /// was listed or stored: a pair left holds no package listed after it that a walk comes back
+  /// for (see KeepPackagesListedAfter). Changed with m_listedGuids.
+  std::unordered_map<std::int32_t, std::size_t> m_lastListedOfFile;
   /// Copies kept from pairs left, by file number, at most kLaterPackagesLimit in all.
   std::map<int, LaterPackages> m_laterPackages;
   std::size_t m_laterPackageCount = 0;

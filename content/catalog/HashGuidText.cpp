@@ -1,5 +1,6 @@
 #include "content/catalog/HashGuidText.h"
 
+#include <array>
 #include <clocale>
 #include <cwctype>
 #include <locale.h>
@@ -7,11 +8,15 @@
 namespace catalog {
 namespace {
 
+constexpr bool IsAsciiLetterOrDigit(char16_t c) {
+  return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+
 /// Letters and digits of any script count, as the catalogue's first writers counted them; for
 /// GUIDs only the ASCII ones ever occur.
 bool IsLetterOrDigit(char16_t c) {
   if (c < 0x80) {
-    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+    return IsAsciiLetterOrDigit(c);
   }
   if (c >= 0xD800 && c <= 0xDFFF) {
     return false; // half of a surrogate pair is no character of its own
@@ -20,13 +25,32 @@ bool IsLetterOrDigit(char16_t c) {
   return unicode != nullptr && iswalnum_l(static_cast<wint_t>(c), unicode) != 0;
 }
 
+/// Each ASCII unit as the hash takes it: letters in upper case, digits as they are, and 0 for
+/// the units it skips. A GUID is all ASCII: a look-up a unit instead of the tests.
+constexpr std::array<char16_t, 0x80> kAsciiTaken = [] {
+  std::array<char16_t, 0x80> taken{};
+  for (char16_t unit = 0; unit < 0x80; ++unit) {
+    const char16_t c = (unit >= u'a' && unit <= u'z') ? unit - (u'a' - u'A') : unit;
+    taken[unit] = IsAsciiLetterOrDigit(c) ? c : 0;
+  }
+  return taken;
+}();
+
+/// The unit as the hash takes it, or 0 when it is skipped.
+std::uint32_t Taken(char16_t unit) {
+  if (unit < 0x80) {
+    return kAsciiTaken[unit];
+  }
+  return IsLetterOrDigit(unit) ? unit : 0;
+}
+
 } // namespace
 
 std::int32_t HashGuidText(std::u16string_view text) {
   std::uint32_t h = 0;
   for (char16_t unit : text) {
-    const std::uint32_t c = (unit >= u'a' && unit <= u'z') ? unit - (u'a' - u'A') : unit;
-    if (!IsLetterOrDigit(static_cast<char16_t>(c))) {
+    const std::uint32_t c = Taken(unit);
+    if (c == 0) {
       continue;
     }
     const std::uint32_t x = h ^ c;

@@ -433,6 +433,36 @@ TEST_F(CatalogStoreTest, TheNextPairIsReadAheadAndTakenOnlyWhileItsFilesAreUncha
   }
 }
 
+TEST_F(CatalogStoreTest, GuidsAndCodesBeyondAsciiComeBackAsTheyWereWritten) {
+  // Each text is copied unit by unit until a unit that must be converted: such a unit first,
+  // in the middle and last, in and beyond the basic plane.
+  const std::vector<std::pair<std::string, std::string>> packages = {
+      {"{ascii-guid}", "PK_A"},
+      {"\u00E9{accent-first}", "\u00C9code"},
+      {"{accent-\u00FC-middle}", "co\u00DFde"},
+      {"{clef-last}\U0001D11E", "code\U0001D11E"},
+      {"{\U0001D11E-clef-first}", "\U0001F3B9code"},
+  };
+  com::ComPtr<IListreader> store = Open();
+  for (const auto& [guid, code] : packages) {
+    WriteNodeOk(*store, PackageXml(guid, code));
+    WriteNodeOk(*store, SummaryXml(guid, "summary of " + code));
+  }
+  ULONG index = 0;
+  ASSERT_EQ(store->GetPackageStart(&index), S_OK);
+  for (const auto& [guid, code] : packages) {
+    Bstr id;
+    Bstr listed;
+    ASSERT_EQ(store->GetNextPackage(id.Put(), listed.Put(), &index), S_OK) << guid;
+    EXPECT_EQ(listed.Utf8(), guid);
+    EXPECT_EQ(id.Utf8(), code);
+    const auto [package, summary] = PackageAndSummary(*store, guid);
+    EXPECT_EQ(AttributeOf(package.Get(), "GUID"), guid);
+    EXPECT_EQ(AttributeOf(summary.Get(), "GUID"), guid);
+    EXPECT_EQ(AttributeOf(PackageNode(*store, guid).Get(), "PackageCode"), code);
+  }
+}
+
 TEST_F(CatalogStoreTest, NodesHandedOutStayValidAfterTheStoreLetsGo) {
   com::ComPtr<IUnknown> node;
   {

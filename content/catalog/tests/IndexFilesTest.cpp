@@ -9,6 +9,15 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
+/// The units 0 to 127 in order.
+std::u16string AllAsciiUnits() {
+  std::u16string units;
+  for (char16_t unit = 0; unit < 0x80; ++unit) {
+    units += unit;
+  }
+  return units;
+}
+
 TEST(HashGuidText, GivesTheStoredValues) {
   struct Case {
     std::u16string text;
@@ -20,6 +29,10 @@ TEST(HashGuidText, GivesTheStoredValues) {
       {u"{00000000-0000-0000-0000-000000000000}", 32},
       {u"", 0},
       {u"{}-", 0},
+      // Every ASCII unit, and letters and digits of other scripts (which count), symbols and
+      // half surrogate pairs (which do not).
+      {AllAsciiUnits(), 1370383198},
+      {u"\u00E9\u00DF\u0416\u0663\u4E2D\u00A9\u2014\xD834\xDD1E", 182246369},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
