@@ -35,6 +35,19 @@ ByteVec Export(CVelmoDoc& doc, std::int32_t type, std::uint32_t smpte = 0) {
   return out;
 }
 
+// Exports the song in each of the four forms and compares every file with its stored golden,
+// "<prefix><form>.mid.golden".
+void ExpectEveryFormMatchesItsGolden(CVelmoDoc& doc, const std::string& prefix, std::uint32_t smpte = 0) {
+  const std::pair<std::int32_t, const char*> forms[] = {{kSaveSmf0, "smf0"},
+                                                        {kSaveSmf1, "smf1"},
+                                                        {kSaveSmfKv, "kv"},
+                                                        {kSaveSmfPorts, "ports"}};
+  for (const auto& [type, name] : forms) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(archivetest::MatchesGolden(ZOLM_TEST_DATA, prefix + name + ".mid.golden", Export(doc, type, smpte)));
+  }
+}
+
 // A format 1 fixture: a conductor track with tempo, meter, key, marker and an SMPTE offset;
 // a named piano track with a program change, controllers, pitch bend and notes; a lyric track;
 // a drum track with a system-exclusive message. No zero-length or overlapping notes.
@@ -208,15 +221,7 @@ TEST(SmfExport, VariedSongKeepsItsBytesInEveryForm) {
   info.transposeEnabled = 1;
   info.transpose = 3;
   ASSERT_TRUE(doc.GetTrack(doc.FindTrackPosition(2))->SetTrackInfo(info, true));
-  const std::pair<std::int32_t, const char*> forms[] = {{kSaveSmf0, "smf0"},
-                                                        {kSaveSmf1, "smf1"},
-                                                        {kSaveSmfKv, "kv"},
-                                                        {kSaveSmfPorts, "ports"}};
-  for (const auto& [type, name] : forms) {
-    SCOPED_TRACE(name);
-    EXPECT_TRUE(archivetest::MatchesGolden(ZOLM_TEST_DATA, std::string("varied-") + name + ".mid.golden",
-                                           Export(doc, type, 0x01020304)));
-  }
+  ExpectEveryFormMatchesItsGolden(doc, "varied-", 0x01020304);
 }
 
 // A song of notes, controllers and meta events alone, the common kind that no patch, parameter
@@ -255,15 +260,7 @@ TEST(SmfExport, SongOfNotesAndMetaEventsKeepsItsBytesInEveryForm) {
   ports.AddPort(std::make_unique<CMidiPort>(port));
   CVelmoDoc doc(nullptr, &ports);
   ASSERT_TRUE(Import(doc, SmfFile(1, 480, {conductor, lead, bass})));
-  const std::pair<std::int32_t, const char*> forms[] = {{kSaveSmf0, "smf0"},
-                                                        {kSaveSmf1, "smf1"},
-                                                        {kSaveSmfKv, "kv"},
-                                                        {kSaveSmfPorts, "ports"}};
-  for (const auto& [type, name] : forms) {
-    SCOPED_TRACE(name);
-    EXPECT_TRUE(archivetest::MatchesGolden(ZOLM_TEST_DATA, std::string("notes-") + name + ".mid.golden",
-                                           Export(doc, type)));
-  }
+  ExpectEveryFormMatchesItsGolden(doc, "notes-");
 }
 
 TEST(SmfExport, FailedSaveKeepsTheOldFile) {
