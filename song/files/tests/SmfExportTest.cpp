@@ -35,6 +35,19 @@ ByteVec Export(CVelmoDoc& doc, std::int32_t type, std::uint32_t smpte = 0) {
   return out;
 }
 
+// A song whose output map holds one open port, "Out", which the form with ports names.
+struct SongWithOnePort {
+  static CMidiPortMap* WithOutPort(CMidiPortMap& map) {
+    MidiPortSettings port;
+    port.name = "Out";
+    port.present = port.open = 1;
+    map.AddPort(std::make_unique<CMidiPort>(port));
+    return &map;
+  }
+  CMidiPortMap ports;
+  CVelmoDoc doc{nullptr, WithOutPort(ports)};
+};
+
 // Exports the song in each of the four forms and compares every file with its stored golden,
 // "<prefix><form>.mid.golden".
 void ExpectEveryFormMatchesItsGolden(CVelmoDoc& doc, const std::string& prefix, std::uint32_t smpte = 0) {
@@ -179,12 +192,8 @@ TEST(SmfExport, NoteOfNegativeLengthEndsWhereItStarts) {
 // negative length, and events of several expansions falling on one tick. Each form must keep
 // its exact bytes.
 TEST(SmfExport, VariedSongKeepsItsBytesInEveryForm) {
-  CMidiPortMap ports;
-  MidiPortSettings port;
-  port.name = "Out";
-  port.present = port.open = 1;
-  ports.AddPort(std::make_unique<CMidiPort>(port));
-  CVelmoDoc doc(nullptr, &ports);
+  SongWithOnePort song;
+  CVelmoDoc& doc = song.doc;
   ASSERT_TRUE(Import(doc, Fixture()));
   const auto blockOf = [&](int track) {
     CTrack* t = doc.GetTrack(doc.FindTrackPosition(track));
@@ -253,12 +262,8 @@ TEST(SmfExport, SongOfNotesAndMetaEventsKeepsItsBytesInEveryForm) {
       0x05, 0x91, 0x24, 0x60, 0x83, 0x60, 0x81, 0x24, 0x40,
       0x00, 0x91, 0x28, 0x60, 0x00, 0x28, 0x00,        // a note-on of velocity 0 ends it
       0x00, 0xFF, 0x2F, 0x00};
-  CMidiPortMap ports;
-  MidiPortSettings port;
-  port.name = "Out";
-  port.present = port.open = 1;
-  ports.AddPort(std::make_unique<CMidiPort>(port));
-  CVelmoDoc doc(nullptr, &ports);
+  SongWithOnePort song;
+  CVelmoDoc& doc = song.doc;
   ASSERT_TRUE(Import(doc, SmfFile(1, 480, {conductor, lead, bass})));
   ExpectEveryFormMatchesItsGolden(doc, "notes-");
 }
