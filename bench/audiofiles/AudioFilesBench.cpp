@@ -17,7 +17,8 @@
 //   ClipToFloatCold: a 30 s 16-bit stereo clip rendered whole to float blocks through the
 //     engine's clip path (CWaveFile::Render, a step of 32 blocks of 512 frames at a time) as
 //     the only work of a fresh process of this program, against `sox -e floating-point`
-//     converting the same file.
+//     converting the same file; both children get a home of their own in the benchmark's
+//     folder, so that no settings of the user's are read.
 // The ratios (ours / peer) are printed after the table.
 #include "bench/PeerRatios.h"
 #include "audiofiles/AudioFile.h"
@@ -62,18 +63,44 @@ const fs::path& Folder() {
   return folder;
 }
 
+/// Pointers to `words`' characters, null-terminated, as argv and envp take them.
+std::vector<char*> WordPointers(const std::vector<std::string>& words) {
+  std::vector<char*> pointers;
+  for (const std::string& word : words) pointers.push_back(const_cast<char*>(word.c_str()));
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+/// This process's environment with HOME and XDG_CONFIG_HOME in the benchmark's folder, so that
+/// a child reads no settings of the user's.
+const std::vector<std::string>& HomeInFolder() {
+  static const std::vector<std::string> words = [] {
+    const fs::path home = Folder() / "home", config = home / ".config";
+    fs::create_directories(config);
+    std::vector<std::string> out;
+    for (char** entry = environ; *entry; ++entry)
+      if (std::strncmp(*entry, "HOME=", 5) != 0 && std::strncmp(*entry, "XDG_CONFIG_HOME=", 16) != 0)
+        out.emplace_back(*entry);
+    out.push_back("HOME=" + home.string());
+    out.push_back("XDG_CONFIG_HOME=" + config.string());
+    return out;
+  }();
+  return words;
+}
+
 /// Runs `command` (a program looked up in PATH, and its arguments) with its output thrown
-/// away, and waits for it; true when it exits with 0. Both sides of a cold pair start this way.
-bool Run(const std::vector<std::string>& command) {
-  std::vector<char*> argv;
-  for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
-  argv.push_back(nullptr);
+/// away, in this process's environment or `environment` when given, and waits for it; true
+/// when it exits with 0. Both sides of a cold pair start this way.
+bool Run(const std::vector<std::string>& command, const std::vector<std::string>* environment = nullptr) {
+  const std::vector<char*> argv = WordPointers(command);
+  const std::vector<char*> envp = environment ? WordPointers(*environment) : std::vector<char*>();
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   pid_t child = 0;
-  const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+  const int spawned =
+      posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environment ? envp.data() : environ);
   posix_spawn_file_actions_destroy(&actions);
   int status = 0;
   return spawned == 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -412,7 +439,7 @@ bool RenderClipToFloat(const fs::path& path) {
 void ClipToFloatColdOurs(benchmark::State& state) {
   const fs::path& path = FloatClipFile();
   for (auto _ : state)
-    if (!Run({Self(), "--render-clip", path.string()})) return state.SkipWithError("the rendering process failed");
+    if (!Run({Self(), "--render-clip", path.string()}, &HomeInFolder())) return state.SkipWithError("the rendering process failed");
 }
 BENCHMARK(ClipToFloatColdOurs)->Name("ClipToFloatCold/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -421,7 +448,7 @@ BENCHMARK(ClipToFloatColdOurs)->Name("ClipToFloatCold/ours")->Unit(benchmark::kM
 void ClipToFloatColdPeer(benchmark::State& state) {
   const fs::path& path = FloatClipFile();
   for (auto _ : state)
-    if (!Run({"sox", path.string(), "-e", "floating-point", "-b", "32", "-t", "raw", "/dev/null"}))
+    if (!Run({"sox", path.string(), "-e", "floating-point", "-b", "32", "-t", "raw", "/dev/null"}, &HomeInFolder()))
       return state.SkipWithError("sox is not installed");
 }
 BENCHMARK(ClipToFloatColdPeer)->Name("ClipToFloatCold/peer:sox-e-floating-point")->Unit(benchmark::kMillisecond)->UseRealTime();
