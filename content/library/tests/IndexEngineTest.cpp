@@ -17,6 +17,7 @@
 
 #include <filesystem>
 #include <future>
+#include <thread>
 
 namespace library::testing {
 namespace {
@@ -34,6 +35,16 @@ std::string SearchMemberBytes(const std::u16string& word, const std::u16string& 
   WriteSearchMember(ar, {{word, {{url, u"Member page"}}}});
   ar.Close();
   return std::string(sink.Bytes().begin(), sink.Bytes().end());
+}
+
+/// Waits until a stop of `engine`'s thread has been asked for; false after 20 s.
+bool WaitUntilStopRequested(const CLibraryIndexEngine& engine) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!engine.IsStopRequested()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
 }
 
 class IndexEngineTest : public LibraryFixture {
@@ -159,9 +170,11 @@ TEST_F(IndexEngineTest, StopDuringAPassReturnsAfterTheCurrentPackageAndSavesNoth
   EXPECT_EQ(updating, TRUE);
   const std::string packageList = Engine()->FileSet().PathOf(IndexFile::PackageList);
 
+  const std::shared_ptr<CLibraryIndexEngine> engine = Engine();
   auto cleanup = std::async(std::launch::async, [&] { return m_library->Cleanup(); });
+  ASSERT_TRUE(WaitUntilStopRequested(*engine));
   // Cleanup waits for the thread, which is held inside the package; let it go.
-  EXPECT_EQ(cleanup.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+  EXPECT_EQ(cleanup.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
   m_gated->Open();
   EXPECT_EQ(cleanup.get(), S_OK);
   EXPECT_FALSE(std::filesystem::exists(packageList));
@@ -196,7 +209,10 @@ TEST_F(IndexEngineTest, AStopInALongPassLeavesTheSavedIndexAsItWasAndTheNextStar
   m_gated->Close(catalog::testing::GuidOf(100 + kArrived / 2));
   ASSERT_EQ(m_library->Update(), S_OK);
   ASSERT_TRUE(m_gated->WaitUntilHeld(20000));
+  const std::shared_ptr<CLibraryIndexEngine> engine = Engine();
   auto cleanup = std::async(std::launch::async, [&] { return m_library->Cleanup(); });
+  // The gate opens only once the stop is asked for, or the pass could run to its end first.
+  ASSERT_TRUE(WaitUntilStopRequested(*engine));
   m_gated->Open();
   EXPECT_EQ(cleanup.get(), S_OK);
   const std::vector<int> progress = m_reporter.Values();
