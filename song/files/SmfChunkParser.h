@@ -6,6 +6,7 @@
 
 #include "song/files/ByteCodec.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -39,11 +40,78 @@ class TickConverter {
 };
 
 /// Decodes the events from `begin` up to `end` (clipped to the file's end; a chunk that runs
-/// past the end is read up to the end) and appends them to `out`. An event whose bytes run
-/// past the end is dropped and ends the chunk. False, with `error` saying what and where, for
-/// a data byte without a running status and for the status bytes 0xF1 to 0xF6 and 0xF8 to
-/// 0xFE; `out` may then hold the events before the fault.
+/// past the end is read up to the end) and hands each to `take` (called with a const SmfEvent&)
+/// in the chunk's order, as it is decoded: a reader that builds its own objects needs no array
+/// of the chunk's events. An event whose bytes run past the end is dropped and ends the chunk.
+/// False, with `error` saying what and where, for a data byte without a running status and for
+/// the status bytes 0xF1 to 0xF6 and 0xF8 to 0xFE; `take` has then seen the events before the
+/// fault.
+template <class Take>
+bool DecodeSmfChunk(Bytes file, std::uint64_t begin, std::uint64_t end, std::int32_t resolution,
+                    Take&& take, std::string& error);
+
+/// DecodeSmfChunk appending the events to `out`; `out` may hold the events before a fault.
 bool ParseSmfChunk(Bytes file, std::uint64_t begin, std::uint64_t end, std::int32_t resolution,
                    std::vector<SmfEvent>& out, std::string& error);
+
+namespace detail {
+/// "`what` at offset `pos`", the error of a chunk that cannot be decoded.
+std::string ChunkFault(const char* what, std::uint64_t pos);
+} // namespace detail
+
+template <class Take>
+bool DecodeSmfChunk(Bytes file, std::uint64_t begin, std::uint64_t end, std::int32_t resolution,
+                    Take&& take, std::string& error) {
+  const std::size_t stop = static_cast<std::size_t>(std::min<std::uint64_t>(end, file.size()));
+  // Only the chunk's bytes are visible, so that no length reaches past it.
+  const Bytes chunk = file.first(stop);
+  std::size_t pos = static_cast<std::size_t>(std::min<std::uint64_t>(begin, stop));
+  TickConverter ticks(resolution);
+  std::uint8_t running = 0;
+  while (pos < stop) {
+    std::uint32_t delta = 0;
+    if (!ReadVarLen(chunk, pos, delta) || pos >= stop) return true;
+    SmfEvent e;
+    e.tick = ticks.Advance(delta);
+    const std::uint8_t b = chunk[pos];
+    if (b == 0xF0 || b == 0xF7 || b == 0xFF) {
+      ++pos;
+      e.status = b;
+      if (b == 0xFF) {
+        if (pos >= stop) return true;
+        e.data1 = chunk[pos++];
+      }
+      std::uint32_t length = 0;
+      if (!ReadVarLen(chunk, pos, length) || length > stop - pos) return true;
+      e.dataOffset = static_cast<std::uint32_t>(pos);
+      e.dataLength = length;
+      pos += length;
+      if (b == 0xFF && e.data1 == 0x2F) continue;
+      take(static_cast<const SmfEvent&>(e));
+      continue;
+    }
+    if (b & 0x80) {
+      running = b;
+      ++pos;
+    }
+    if (running == 0) {
+      error = detail::ChunkFault("data byte without a running status", pos);
+      return false;
+    }
+    if (running >= 0xF0) {
+      error = detail::ChunkFault("unsupported status byte", pos - 1);
+      return false;
+    }
+    // Program change and channel pressure carry one data byte, the others two.
+    const std::size_t count = (running & 0xE0) == 0xC0 ? 1 : 2;
+    if (stop - pos < count) return true;
+    e.status = running;
+    e.data1 = chunk[pos];
+    if (count == 2) e.data2 = chunk[pos + 1];
+    pos += count;
+    take(static_cast<const SmfEvent&>(e));
+  }
+  return true;
+}
 
 } // namespace songfiles

@@ -189,8 +189,8 @@ bool CFileManager::ImportSmf1(Bytes file, const SongFileInfo& info, bool merged,
       begin = end = 0;
     }
     if (end == 0) break;
-    if (!ParseChunk(file, begin, end, info.resolution, events)) return false;
     if (merged) {
+      if (!ParseChunk(file, begin, end, info.resolution, events)) return false;
       for (const SmfEvent& e : events) {
         auto event = ToSongEvent(file, e);
         if (TakeControlEvent(event->Data())) continue;
@@ -207,14 +207,15 @@ bool CFileManager::ImportSmf1(Bytes file, const SongFileInfo& info, bool merged,
     CBlock& own = *data.blocks[c + 1];
     pairing->Clear();
     std::int64_t ownEnd = 0;  // the latest tick of a channel message of the chunk
-    for (const SmfEvent& e : events) {
+    // Each event is placed as it is decoded, so that the chunk's events are not stored twice.
+    const auto placeEvent = [&](const SmfEvent& e) {
       if (e.status < 0xF0) {
         // A channel message, most of a file: always an event of the chunk's own block, after
         // the ones before it. The block's end grows once, after the chunk.
         const SongEventData d = ChannelEventData(e);
         channelsUsed |= 1u << d.channel;
         ownEnd = std::max<std::int64_t>(ownEnd, d.time);
-        if (d.type == MPNOTE_OFF && pairing->NoteOff(d)) continue;
+        if (d.type == MPNOTE_OFF && pairing->NoteOff(d)) return;
         auto event = NewShortSongEvent(d, stock);
         if (!event) throw std::bad_alloc();
         // A chunk's ticks never go back, so its events arrive in time order: each goes last.
@@ -222,7 +223,7 @@ bool CFileManager::ImportSmf1(Bytes file, const SongFileInfo& info, bool merged,
         CSongEvent& placed = *event;
         own.Events().AddTail(std::move(event));
         if (d.type == MPNOTE_ON) pairing->NoteOn(placed);
-        continue;
+        return;
       }
       const SongEventData d = ToEventData(file, e, meta);
       // Port selection, control events and track names are all meta events.
@@ -230,18 +231,20 @@ bool CFileManager::ImportSmf1(Bytes file, const SongFileInfo& info, bool merged,
         if (const auto port = PortSelectNumber(d)) {
           if (m_doc && m_doc->MidiOutputPorts())
             trackInfo.port = m_doc->MidiOutputPorts()->FindNthPort(*port, song::kPortTypeDevice);
-          continue;
+          return;
         }
-        if (TakeControlEvent(d)) continue;
+        if (TakeControlEvent(d)) return;
         if (c != 0 && IsTrackNameText(d)) {
           trackInfo.name.assign(reinterpret_cast<const char*>(d.longData) + 1, d.longSize - 1);
-          continue;
+          return;
         }
       }
       const auto index = EventTrackIndex(d);
-      if (!index) continue;
+      if (!index) return;
       Place(data, c != 0 || *index != 0 ? own : *data.blocks[0], NewEvent(d));
-    }
+    };
+    std::string error;
+    if (!DecodeSmfChunk(file, begin, end, info.resolution, placeEvent, error)) return Fail(error);
     ExtendBlockEnd(own, ownEnd);
     pairing->Finish();
     // A chunk of one channel plays on it; of several, on each event's own (-1).
