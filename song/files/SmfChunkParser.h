@@ -87,28 +87,28 @@ bool DecodeSmfChunk(Bytes file, std::uint64_t begin, std::uint64_t end, std::int
       e.dataLength = length;
       pos += length;
       if (b == 0xFF && e.data1 == 0x2F) continue;
-      take(static_cast<const SmfEvent&>(e));
-      continue;
+    } else {
+      if (b & 0x80) {
+        running = b;
+        ++pos;
+      }
+      if (running == 0) {
+        error = detail::ChunkFault("data byte without a running status", pos);
+        return false;
+      }
+      if (running >= 0xF0) {
+        error = detail::ChunkFault("unsupported status byte", pos - 1);
+        return false;
+      }
+      // Program change and channel pressure carry one data byte, the others two.
+      const std::size_t count = (running & 0xE0) == 0xC0 ? 1 : 2;
+      if (stop - pos < count) return true;
+      e.status = running;
+      e.data1 = chunk[pos];
+      if (count == 2) e.data2 = chunk[pos + 1];
+      pos += count;
     }
-    if (b & 0x80) {
-      running = b;
-      ++pos;
-    }
-    if (running == 0) {
-      error = detail::ChunkFault("data byte without a running status", pos);
-      return false;
-    }
-    if (running >= 0xF0) {
-      error = detail::ChunkFault("unsupported status byte", pos - 1);
-      return false;
-    }
-    // Program change and channel pressure carry one data byte, the others two.
-    const std::size_t count = (running & 0xE0) == 0xC0 ? 1 : 2;
-    if (stop - pos < count) return true;
-    e.status = running;
-    e.data1 = chunk[pos];
-    if (count == 2) e.data2 = chunk[pos + 1];
-    pos += count;
+    // One call for every kind of event, so that the receiver is built into the loop once.
     take(static_cast<const SmfEvent&>(e));
   }
   return true;
