@@ -1,5 +1,7 @@
 #include "song/files/NotePairing.h"
 
+#include <algorithm>
+
 namespace songfiles {
 
 NotePairing::NotePairing() {
@@ -10,8 +12,12 @@ NotePairing::NotePairing() {
 void NotePairing::Clear() {
   for (const std::uint32_t key : m_touched) m_first[key] = m_last[key] = kNone;
   m_touched.clear();
-  m_waiting.clear();
+  m_waitingCount = 0;
 }
+
+void NotePairing::GrowWaiting() { m_waiting.resize(std::max<std::size_t>(64, 2 * m_waiting.size())); }
+
+void NotePairing::Touch(std::uint32_t key) { m_touched.push_back(key); }
 
 void NotePairing::Finish() {
   for (const std::uint32_t key : m_touched)

@@ -25,10 +25,14 @@ class NotePairing {
   /// Throws std::bad_alloc.
   void NoteOn(song::CSongEvent& on) {
     const std::uint32_t key = KeyOf(on.Data());
-    const auto index = static_cast<std::uint32_t>(m_waiting.size());
-    m_waiting.push_back({&on, kNone});
+    const std::uint32_t index = m_waitingCount;
+    // The growth of either array is rare and kept out of line, so that this stays small
+    // enough to be built into the reader's loop.
+    if (index == m_waiting.size()) GrowWaiting();
+    m_waiting[index] = {&on, kNone};
+    m_waitingCount = index + 1;
     if (m_first[key] == kNone) {
-      if (m_last[key] == kNone) m_touched.push_back(key);
+      if (m_last[key] == kNone) Touch(key);
       m_first[key] = index;
     } else {
       m_waiting[m_last[key]].next = index;
@@ -51,6 +55,10 @@ class NotePairing {
 
  private:
   static constexpr std::uint32_t kNone = UINT32_MAX;
+  /// Doubles the slots for waiting notes. Throws std::bad_alloc.
+  void GrowWaiting();
+  /// Notes that `key` has a queue. Throws std::bad_alloc.
+  void Touch(std::uint32_t key);
   static std::uint32_t KeyOf(const song::SongEventData& e) {
     return (e.channel & 15) << 7 | (e.data[0] & 127);
   }
@@ -61,7 +69,8 @@ class NotePairing {
     song::CSongEvent* noteOn;  // owned by its block
     std::uint32_t next;  // the next note-on of the same key, kNone for none yet
   };
-  std::vector<Waiting> m_waiting;
+  std::vector<Waiting> m_waiting;                // the first m_waitingCount are in use
+  std::uint32_t m_waitingCount = 0;
   std::vector<std::uint32_t> m_touched;          // keys with a queue since the last Clear
   std::array<std::uint32_t, 16 * 128> m_first;   // per key: the oldest waiting, kNone for none
   std::array<std::uint32_t, 16 * 128> m_last;    // per key: the newest pushed, kNone for none

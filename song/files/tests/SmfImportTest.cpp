@@ -170,6 +170,41 @@ TEST(SmfImport, ANoteOffEndsTheOldestWaitingNoteOfItsKey) {
   }
 }
 
+TEST(SmfImport, HundredsOfWaitingNotesAreEachEndedByTheirOwnNoteOff) {
+  // 200 note-ons, two on each of 100 keys, all waiting before the first note-off; then the
+  // note-offs in the same order, each with a release velocity of its own.
+  constexpr int kNotes = 200;
+  constexpr int kKeys = 100;
+  ByteVec track;
+  for (int i = 0; i < kNotes; ++i)
+    track.insert(track.end(), {std::uint8_t(i ? 1 : 0), 0x90, std::uint8_t(i % kKeys), 0x40});
+  for (int i = 0; i < kNotes; ++i)
+    track.insert(track.end(), {1, 0x80, std::uint8_t(i % kKeys), std::uint8_t(i % 127 + 1)});
+  const struct {
+    const char* what;
+    ByteVec file;
+  } cases[] = {
+      {"format 0", SmfFile(0, 96, {track})},
+      {"format 1", SmfFile(1, 96, {{}, track})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CVelmoDoc doc;
+    ASSERT_TRUE(SmfImportImport(doc, c.file));
+    EXPECT_TRUE(OfType(SongEvents(doc), MPNOTE_OFF).empty());
+    const auto notes = OfType(SongEvents(doc), MPNOTE_ON);
+    ASSERT_EQ(notes.size(), std::size_t{kNotes});
+    for (int i = 0; i < kNotes; ++i) {
+      SCOPED_TRACE(i);
+      // Note i starts at file tick i and ends at 200 + i: 10 song ticks to each at 96 a quarter.
+      EXPECT_EQ(notes[i].tick, 10 * i);
+      EXPECT_EQ(notes[i].data[0], i % kKeys);
+      EXPECT_EQ(notes[i].length, 10 * kNotes);
+      EXPECT_EQ(notes[i].data[2], i % 127 + 1);
+    }
+  }
+}
+
 TEST(SmfImport, EventsOfOneTickKeepTheFileOrderAndATrackWithoutChannelMessagesPlaysChannelZero) {
   // Channel messages and meta events on the same ticks, partly under running status.
   const ByteVec track = {0x00, 0xB4, 0x07, 0x64,        // controller
