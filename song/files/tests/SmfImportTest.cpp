@@ -23,6 +23,27 @@ bool SmfImportImport(CVelmoDoc& doc, const ByteVec& file, std::uint32_t* smpte =
   return ok;
 }
 
+// Imports `track` (96 ticks a quarter) as the chunk of a format 0 file and as the second chunk
+// of a format 1 file; checks that no note-off is left as an event of either song, and calls
+// `check` with the note-ons of each, traced with its format.
+template <class Check>
+void ImportNotesInBothFormats(const ByteVec& track, Check check) {
+  const struct {
+    const char* what;
+    ByteVec file;
+  } cases[] = {
+      {"format 0", SmfFile(0, 96, {track})},
+      {"format 1", SmfFile(1, 96, {{}, track})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CVelmoDoc doc;
+    ASSERT_TRUE(SmfImportImport(doc, c.file));
+    EXPECT_TRUE(OfType(SongEvents(doc), MPNOTE_OFF).empty());
+    check(OfType(SongEvents(doc), MPNOTE_ON));
+  }
+}
+
 TEST(SmfImport, Format0RoutesEventsByChannelAndPairsNotes) {
   const ByteVec track = {
       0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20,        // tempo -> master
@@ -141,20 +162,8 @@ TEST(SmfImport, ANoteOffEndsTheOldestWaitingNoteOfItsKey) {
   const ByteVec track = {0x00, 0x90, 60, 0x40,  0x0A, 0x90, 60, 0x40,  0x00, 0x90, 62, 0x40,
                          0x0A, 0x80, 60, 0x11,  0x0A, 0x80, 60, 0x22,  0x00, 0x80, 62, 0x33,
                          0x0A, 0x90, 60, 0x40,  0x0A, 0x90, 60, 0x40,  0x0A, 0x80, 60, 0x44};
-  const struct {
-    const char* what;
-    ByteVec file;
-  } cases[] = {
-      {"format 0", SmfFile(0, 96, {track})},
-      {"format 1", SmfFile(1, 96, {{}, track})},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    CVelmoDoc doc;
-    ASSERT_TRUE(SmfImportImport(doc, c.file));
-    const auto notes = OfType(SongEvents(doc), MPNOTE_ON);
+  ImportNotesInBothFormats(track, [](const std::vector<SeenEvent>& notes) {
     ASSERT_EQ(notes.size(), 5u);
-    EXPECT_TRUE(OfType(SongEvents(doc), MPNOTE_OFF).empty());
     const struct {
       std::int32_t tick, length;
       std::uint8_t key, release;
@@ -167,7 +176,7 @@ TEST(SmfImport, ANoteOffEndsTheOldestWaitingNoteOfItsKey) {
       EXPECT_EQ(notes[i].length, want[i].length);
       EXPECT_EQ(notes[i].data[2], want[i].release);
     }
-  }
+  });
 }
 
 TEST(SmfImport, HundredsOfWaitingNotesAreEachEndedByTheirOwnNoteOff) {
@@ -180,19 +189,7 @@ TEST(SmfImport, HundredsOfWaitingNotesAreEachEndedByTheirOwnNoteOff) {
     track.insert(track.end(), {std::uint8_t(i ? 1 : 0), 0x90, std::uint8_t(i % kKeys), 0x40});
   for (int i = 0; i < kNotes; ++i)
     track.insert(track.end(), {1, 0x80, std::uint8_t(i % kKeys), std::uint8_t(i % 127 + 1)});
-  const struct {
-    const char* what;
-    ByteVec file;
-  } cases[] = {
-      {"format 0", SmfFile(0, 96, {track})},
-      {"format 1", SmfFile(1, 96, {{}, track})},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    CVelmoDoc doc;
-    ASSERT_TRUE(SmfImportImport(doc, c.file));
-    EXPECT_TRUE(OfType(SongEvents(doc), MPNOTE_OFF).empty());
-    const auto notes = OfType(SongEvents(doc), MPNOTE_ON);
+  ImportNotesInBothFormats(track, [](const std::vector<SeenEvent>& notes) {
     ASSERT_EQ(notes.size(), std::size_t{kNotes});
     for (int i = 0; i < kNotes; ++i) {
       SCOPED_TRACE(i);
@@ -202,7 +199,7 @@ TEST(SmfImport, HundredsOfWaitingNotesAreEachEndedByTheirOwnNoteOff) {
       EXPECT_EQ(notes[i].length, 10 * kNotes);
       EXPECT_EQ(notes[i].data[2], i % 127 + 1);
     }
-  }
+  });
 }
 
 TEST(SmfImport, EventsOfOneTickKeepTheFileOrderAndATrackWithoutChannelMessagesPlaysChannelZero) {
