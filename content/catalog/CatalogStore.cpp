@@ -372,23 +372,66 @@ HRESULT CatalogStore::SaveDocument(IPackageStore* files, const schema::XmlDocume
   return SaveStream(files, path, stream.Get());
 }
 
-HRESULT CatalogStore::SaveStream(IPackageStore* files, const std::string& path, IStream* stream) {
-  com::ComPtr<IDataFileBatch> batch = m_pendingWrites;
+HRESULT CatalogStore::PendingBatch(IPackageStore* files, std::size_t count, com::ComPtr<IDataFileBatch>& batch) {
+  batch = m_pendingWrites;
   if (!batch && FAILED(files->QueryInterface(IID_IDataFileBatch, batch.PutVoid()))) {
-    return files->WriteDataFile(WidePath(path).c_str(), stream, TRUE);
+    batch = nullptr;
+    return S_FALSE;
   }
   // Each pending file holds a descriptor: past so many, they go in place first.
-  if (m_pendingPaths.size() >= kPendingFilesLimit) {
-    if (const HRESULT hr = PublishPendingFiles(); FAILED(hr)) {
-      return hr;
-    }
+  if (m_pendingPaths.size() + count > kPendingFilesLimit) {
+    return PublishPendingFiles();
+  }
+  return S_OK;
+}
+
+void CatalogStore::NotePending(const com::ComPtr<IDataFileBatch>& batch, const std::string& path) {
+  m_pendingWrites = batch;
+  m_pendingPaths.insert(path);
+}
+
+HRESULT CatalogStore::SaveStream(IPackageStore* files, const std::string& path, IStream* stream) {
+  com::ComPtr<IDataFileBatch> batch;
+  if (const HRESULT hr = PendingBatch(files, 1, batch); hr != S_OK) {
+    return hr == S_FALSE ? files->WriteDataFile(WidePath(path).c_str(), stream, TRUE) : hr;
   }
   const HRESULT hr = batch->WritePendingDataFile(WidePath(path).c_str(), stream);
   if (SUCCEEDED(hr)) {
-    m_pendingWrites = batch;
-    m_pendingPaths.insert(path);
+    NotePending(batch, path);
   }
   return hr;
+}
+
+HRESULT CatalogStore::HandOverCurrentPair(IPackageStore* files, const std::string& packagePath,
+                                          const std::string& summaryPath) {
+  // A document that node objects or other documents hold may still be read or changed here.
+  if (files == nullptr || m_packageDocument.use_count() != 1 || m_summaryDocument.use_count() != 1) {
+    return S_FALSE;
+  }
+  com::ComPtr<IDataFileBatch> batch;
+  if (const HRESULT hr = PendingBatch(files, 2, batch); hr != S_OK) {
+    return hr;
+  }
+  HRESULT hr = batch->WritePendingDataFileMade(WidePath(packagePath).c_str(), internal::DocumentText(m_packageDocument));
+  if (FAILED(hr)) {
+    return hr;
+  }
+  NotePending(batch, packagePath);
+  hr = batch->WritePendingDataFileMade(WidePath(summaryPath).c_str(), internal::DocumentText(m_summaryDocument));
+  if (FAILED(hr)) {
+    // The pair stays current with the package document a writer may be making the text of:
+    // the writers end first, so that the store alone reaches it again.
+    PublishPendingFiles();
+    return hr;
+  }
+  NotePending(batch, summaryPath);
+  // The batch holds the documents alone now; the pair is left next, with empty documents,
+  // none of its files as read (it cannot be kept: its files are about to change).
+  m_packageDocument = schema::XmlDocument::CreateEmpty();
+  m_summaryDocument = schema::XmlDocument::CreateEmpty();
+  m_packageFile = m_summaryFile = {};
+  m_currentPackageNode = m_currentSummaryNode = nullptr;
+  return S_OK;
 }
 
 HRESULT CatalogStore::PublishPendingFiles() {
@@ -407,7 +450,7 @@ bool CatalogStore::PublishIfPending(const std::string& path) {
   return !m_pendingPaths.contains(path) || SUCCEEDED(PublishPendingFiles());
 }
 
-HRESULT CatalogStore::SaveCurrentFiles(IPackageStore* files) {
+HRESULT CatalogStore::SaveCurrentFiles(IPackageStore* files, bool leaving) {
   if (!m_filesDirty || m_currentFileNumber == -1) {
     return S_OK;
   }
@@ -417,12 +460,14 @@ HRESULT CatalogStore::SaveCurrentFiles(IPackageStore* files) {
     m_filesDirty = false;
     return S_OK;
   }
-  HRESULT hr = SaveDocument(
-      files, *m_packageDocument,
-      StoreFilePath(m_basePath, StoreFileKind::PackageList, m_currentFileNumber));
-  if (SUCCEEDED(hr)) {
-    hr = SaveDocument(files, *m_summaryDocument,
-                      StoreFilePath(m_basePath, StoreFileKind::SummaryList, m_currentFileNumber));
+  const std::string packagePath = StoreFilePath(m_basePath, StoreFileKind::PackageList, m_currentFileNumber);
+  const std::string summaryPath = StoreFilePath(m_basePath, StoreFileKind::SummaryList, m_currentFileNumber);
+  HRESULT hr = leaving ? HandOverCurrentPair(files, packagePath, summaryPath) : S_FALSE;
+  if (hr == S_FALSE) {
+    hr = SaveDocument(files, *m_packageDocument, packagePath);
+    if (SUCCEEDED(hr)) {
+      hr = SaveDocument(files, *m_summaryDocument, summaryPath);
+    }
   }
   if (SUCCEEDED(hr)) {
     m_filesDirty = false;
@@ -480,7 +525,7 @@ HRESULT CatalogStore::FlushFileChanges(IPackageStore* files) {
       m_treeDirty = false;
     }
   }
-  note(SaveCurrentFiles(files));
+  note(SaveCurrentFiles(files, false));
   // The three index files are written side by side while the documents go in place, and go in
   // place after them, in this order, their folder flushed once: the documents are in place
   // before the indexes that list their packages. A failure leaves that index file and the
@@ -814,7 +859,7 @@ HRESULT CatalogStore::LoadPackageFiles(IPackageStore* files, const std::u16strin
     // The pair that is left is written first; when that fails the store stays on it, so that
     // no change is dropped.
     const bool leftClean = !m_filesDirty;
-    if (FAILED(SaveCurrentFiles(files))) {
+    if (FAILED(SaveCurrentFiles(files, true))) {
       return E_FAIL;
     }
     return MoveToPair(files, to, create, leftClean, guid) ? S_OK : leavePair();
@@ -857,7 +902,7 @@ HRESULT CatalogStore::LoadPackageFiles(IPackageStore* files, const std::u16strin
     return E_FAIL;
   }
   const int newNumber = static_cast<int>(entries / kPackagesPerFile) + 1;
-  if (newNumber != m_currentFileNumber && FAILED(SaveCurrentFiles(files))) {
+  if (newNumber != m_currentFileNumber && FAILED(SaveCurrentFiles(files, true))) {
     return E_FAIL;
   }
   if (newNumber == m_currentFileNumber && !ReadPendingSummary(files)) {

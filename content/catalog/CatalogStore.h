@@ -119,12 +119,25 @@ private:
   /// listed already; whether it was appended. [lookup lock held]
   bool ListGuid(const std::u16string& guid, std::int32_t number);
   void ResetSharedStore();
-  HRESULT SaveCurrentFiles(IPackageStore* files);
+  /// Writes the current pair when it changed. When it is being left (`leaving`), its documents
+  /// go to the package store's batch whole where they can (see HandOverCurrentPair).
+  HRESULT SaveCurrentFiles(IPackageStore* files, bool leaving);
+  /// Hands the current pair's documents to the package store's batch, which makes their text,
+  /// writes them and lets them go on its writer threads; the pair keeps empty documents until
+  /// it is left. S_FALSE, the pair untouched, when the store cannot: `files` offers no batch, or
+  /// something beside the store holds a document.
+  HRESULT HandOverCurrentPair(IPackageStore* files, const std::string& packagePath, const std::string& summaryPath);
   HRESULT SaveDocument(IPackageStore* files, const schema::XmlDocument& document,
                        const std::string& path);
   /// Writes `stream` as the file at `path`: pending in the package store's batch where it has
   /// one (see m_pendingWrites), else at once.
   HRESULT SaveStream(IPackageStore* files, const std::string& path, IStream* stream);
+  /// The batch files are written pending into (see m_pendingWrites) with room for `count` more:
+  /// past the limit the pending ones go in place first. S_OK; S_FALSE, `batch` null, when
+  /// `files` offers none; or the failure of that publication.
+  HRESULT PendingBatch(IPackageStore* files, std::size_t count, com::ComPtr<IDataFileBatch>& batch);
+  /// Notes `path` pending in `batch`.
+  void NotePending(const com::ComPtr<IDataFileBatch>& batch, const std::string& path);
   /// Puts every pending file in place; S_OK, or the failure, which leaves them pending.
   HRESULT PublishPendingFiles();
   /// Publishes the pending files first when `path` is one of them, so that it reads as it was

@@ -113,6 +113,10 @@ HRESULT CSecurityOb::WritePendingDataFile(LPCWSTR path, IStream* stream) {
   return Locked([&] { return m_pendingFiles.Write(path ? com::ToUtf8(path) : std::string(), stream); });
 }
 
+HRESULT CSecurityOb::WritePendingDataFileMade(LPCWSTR path, DataFileMaker make) {
+  return Locked([&] { return m_pendingFiles.Write(path ? com::ToUtf8(path) : std::string(), std::move(make)); });
+}
+
 HRESULT CSecurityOb::PublishDataFiles() {
   return Locked([&] { return m_pendingFiles.Publish(); });
 }

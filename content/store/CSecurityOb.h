@@ -41,6 +41,7 @@ class CSecurityOb final : public com::ComObject<IPackageStore, IDocumentSaver, I
   HRESULT SaveDocument(LPCWSTR path, IStream* stream, BOOL overwrite) override;
 
   HRESULT WritePendingDataFile(LPCWSTR path, IStream* stream) override;
+  HRESULT WritePendingDataFileMade(LPCWSTR path, DataFileMaker make) override;
   HRESULT PublishDataFiles() override;
 
  private:

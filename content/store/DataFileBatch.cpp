@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <new>
 #include <sys/stat.h>
 #include <system_error>
 
@@ -33,10 +34,33 @@ bool FolderIsMissing(const std::string& path) {
 struct DataFileBatch::Pending {
   std::string path;
   std::vector<std::uint8_t> bytes;
+  /// What makes `bytes`, until it made them.
+  DataFileMaker make;
   storage::PendingFile file;
   /// S_OK once the temporary file holds `bytes` and is flushed; E_UNEXPECTED before the write.
   /// Set by a writer under the batch's lock, read by the batch once the writers stopped.
   HRESULT written = E_UNEXPECTED;
+
+  /// Makes the content when it is still to be made, then writes and flushes the temporary
+  /// file. What the maker held goes here, on the thread that made the content.
+  HRESULT WriteAndFlush() {
+    if (make) {
+      HRESULT made = E_FAIL;
+      try {
+        made = make(bytes);
+      } catch (const std::bad_alloc&) {
+        made = E_OUTOFMEMORY;
+      }
+      if (SUCCEEDED(made) && bytes.empty()) made = E_UNEXPECTED;
+      if (FAILED(made)) {
+        bytes.clear();
+        return made;
+      }
+      make = nullptr;
+    }
+    const HRESULT written = WriteBytesToPendingFile(path, bytes, file);
+    return SUCCEEDED(written) ? file.Flush() : written;
+  }
 };
 
 DataFileBatch::~DataFileBatch() { StopWriters(); }
@@ -52,10 +76,24 @@ HRESULT DataFileBatch::Write(const std::string& path, IStream* stream) {
 HRESULT DataFileBatch::Write(const std::string& path, std::vector<std::uint8_t> bytes) {
   if (path.empty()) return STG_E_INVALIDNAME;
   if (bytes.empty()) return E_UNEXPECTED;
-  if (FolderIsMissing(path)) return STG_E_FILENOTFOUND;
   auto pending = std::make_shared<Pending>();
   pending->path = path;
   pending->bytes = std::move(bytes);
+  return Queue(std::move(pending));
+}
+
+HRESULT DataFileBatch::Write(const std::string& path, DataFileMaker make) {
+  if (path.empty()) return STG_E_INVALIDNAME;
+  if (!make) return E_INVALIDARG;
+  auto pending = std::make_shared<Pending>();
+  pending->path = path;
+  pending->make = std::move(make);
+  return Queue(std::move(pending));
+}
+
+HRESULT DataFileBatch::Queue(std::shared_ptr<Pending> pending) {
+  const std::string path = pending->path;
+  if (FolderIsMissing(path)) return STG_E_FILENOTFOUND;
   AddWriter();
   const std::lock_guard<std::mutex> hold(m_lock);
   const auto samePath = [&](const std::shared_ptr<Pending>& file) { return file->path == path; };
@@ -80,11 +118,8 @@ HRESULT DataFileBatch::Publish() {
   std::size_t published = 0;
   for (; published < m_pending.size(); ++published) {
     Pending& file = *m_pending[published];
-    if (file.written != S_OK) {
-      // Not written yet, or the write failed (a full disk, one that could not flush): again.
-      file.written = WriteBytesToPendingFile(file.path, file.bytes, file.file);
-      if (SUCCEEDED(file.written)) file.written = file.file.Flush();
-    }
+    // Not written yet, or the write failed (a full disk, one that could not flush): again.
+    if (file.written != S_OK) file.written = file.WriteAndFlush();
     result = file.written;
     if (SUCCEEDED(result)) result = file.file.Publish(storage::core::FolderSync::kByCaller);
     if (FAILED(result)) break;
@@ -133,8 +168,7 @@ void DataFileBatch::RunWriter() {
     m_queue.pop_front();
     ++m_busy;
     hold.unlock();
-    HRESULT written = WriteBytesToPendingFile(file->path, file->bytes, file->file);
-    if (SUCCEEDED(written)) written = file->file.Flush();
+    const HRESULT written = file->WriteAndFlush();
     hold.lock();
     file->written = written;
     --m_busy;

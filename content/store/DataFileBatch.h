@@ -1,11 +1,13 @@
 #pragma once
 // Data files written as one batch: each is written whole to a temporary file beside its target
-// and flushed to disk by the batch's writer threads while the caller goes on, and all of them
+// and flushed to disk by the batch's writer threads while the caller goes on (which also make
+// the content of a file written with its maker), and all of them
 // replace their targets when the batch is published, in the order written, each folder flushed
 // once after the renames. A writer of many files waits neither for the creation of each file
 // nor for the disk, and every target is still either as it was or wholly replaced, whenever
 // the process dies.
 
+#include "content/store/IPackageStore.h"
 #include "platform/com/Stream.h"
 #include "platform/storage/PendingFile.h"
 
@@ -38,6 +40,10 @@ class DataFileBatch {
   HRESULT Write(const std::string& path, IStream* stream);
   /// The same for `bytes`, taken over. [any thread, one at a time]
   HRESULT Write(const std::string& path, std::vector<std::uint8_t> bytes);
+  /// The same for the content `make` makes, on a writer thread (or at Publish, which makes it
+  /// again when it failed there); what `make` holds goes on the thread that made the content.
+  /// E_INVALIDARG for an empty `make`. [any thread, one at a time]
+  HRESULT Write(const std::string& path, DataFileMaker make);
 
   /// Waits for the writes under way, then puts the pending files in place in the order they
   /// were written; a file whose write failed is written again first. S_OK, or the first
@@ -59,6 +65,9 @@ class DataFileBatch {
   /// stays unwritten.
   void StopWriters();
   void RunWriter();
+  /// Queues `pending` (its path and content set) for the writers, replacing a pending write of
+  /// its path.
+  HRESULT Queue(std::shared_ptr<Pending> pending);
 
   std::vector<std::shared_ptr<Pending>> m_pending; ///< in the order written, one per target
   std::mutex m_lock;                               ///< guards what the writers share below

@@ -4,8 +4,22 @@
 #include "platform/com/Bstr.h"
 #include "platform/com/Stream.h"
 
+#include <cstdint>
+#include <functional>
+#include <vector>
+
 using LPCWSTR = const wchar_t*;
 using LPWSTR = wchar_t*;
+
+namespace store {
+
+/// Makes the content of a data file when the file is written: fills `bytes` (not left empty)
+/// and returns S_OK, or returns the failure. It runs on whichever thread writes the file, so
+/// it must reach only what it holds itself; what it holds goes with it once the content is
+/// made.
+using DataFileMaker = std::function<HRESULT(std::vector<std::uint8_t>& bytes)>;
+
+} // namespace store
 
 /// Content data files, package members, package verification and the account identifiers.
 /// Every method of one object runs alone: a call waits for the one before it. Paths are wide
@@ -81,6 +95,10 @@ struct IDataFileBatch : IUnknown {
   /// of the same path gives way to it. Pending files the object still holds when it goes are
   /// dropped, their files left as they were.
   virtual HRESULT WritePendingDataFile(LPCWSTR path, IStream* stream) = 0;
+  /// WritePendingDataFile of the content `make` makes, on the batch's writer threads while the
+  /// caller goes on (or at PublishDataFiles); a failure of `make` shows at PublishDataFiles,
+  /// which makes the content again. E_INVALIDARG for an empty `make`.
+  virtual HRESULT WritePendingDataFileMade(LPCWSTR path, store::DataFileMaker make) = 0;
   /// Puts the pending files in place in the order they were written, each flushed to disk
   /// before it replaces its file, each folder flushed once after. S_OK, or the first failure,
   /// which leaves that file and the ones after it pending and their files as they were.

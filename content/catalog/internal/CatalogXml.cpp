@@ -120,6 +120,18 @@ HRESULT SaveDocument(const schema::XmlDocument& document, IStream** stream) {
       std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), stream);
 }
 
+store::DataFileMaker DocumentText(schema::XmlDocumentPtr document) {
+  return [document = std::move(document)](std::vector<std::uint8_t>& bytes) -> HRESULT {
+    try {
+      const std::string text = document->Serialize();
+      bytes.assign(text.begin(), text.end());
+      return S_OK;
+    } catch (const schema::DomError& error) {
+      return error.Error();
+    }
+  };
+}
+
 std::vector<xmlNodePtr> Select(const schema::XmlDocument& document, const char* path) {
   std::unique_ptr<xmlXPathContext, XPathContextFree> context(xmlXPathNewContext(document.Get()));
   if (!context || xmlXPathRegisterNs(context.get(), BAD_CAST "Nerb", BAD_CAST kNerb) != 0) {

@@ -4,6 +4,7 @@
 // or by GUID attribute, and deep copies between documents.
 
 #include "content/schema/XmlDocument.h"
+#include "content/store/IPackageStore.h"
 #include "platform/com/Stream.h"
 
 #include <optional>
@@ -30,6 +31,11 @@ schema::XmlDocumentPtr LoadDocument(IStream* stream, const std::string& name);
 
 /// The document as a new memory stream at position 0. Throws schema::DomError.
 HRESULT SaveDocument(const schema::XmlDocument& document, IStream** stream);
+
+/// What makes the text SaveDocument makes of `document` when a batch writes it, on the
+/// batch's thread: it holds the document until then and lets it go there. Nothing else may
+/// reach the document meanwhile.
+store::DataFileMaker DocumentText(schema::XmlDocumentPtr document);
 
 /// The nodes that `path` selects, the prefix Nerb bound. Throws schema::DomError for a path
 /// that does not compile.

@@ -39,6 +39,12 @@ public:
     }
     return ForwardingPackageStore::WritePendingDataFile(path, stream);
   }
+  HRESULT WritePendingDataFileMade(LPCWSTR path, store::DataFileMaker make) override {
+    if (g_failDataFileWrites) {
+      return STG_E_WRITEFAULT;
+    }
+    return ForwardingPackageStore::WritePendingDataFileMade(path, std::move(make));
+  }
 };
 
 } // namespace

@@ -16,8 +16,8 @@
 
 namespace catalog::testing {
 
-/// While set, every WriteDataFile and WritePendingDataFile of the served package stores fails
-/// with STG_E_WRITEFAULT.
+/// While set, every WriteDataFile, WritePendingDataFile and WritePendingDataFileMade of the served
+/// package stores fails with STG_E_WRITEFAULT.
 extern std::atomic<bool> g_failDataFileWrites;
 /// The ReadDataFile calls of the served package stores since the fixture began.
 extern std::atomic<int> g_dataFileReads;

@@ -17,6 +17,8 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <new>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -293,6 +295,46 @@ TEST_F(DataFiles, ABatchOfManyFilesPutsEachInPlaceWithItsLastContent) {
   for (const std::string& name : names) EXPECT_EQ(ReadBytes(PathOf(name)), "last" + name);
   std::sort(names.begin(), names.end());
   EXPECT_EQ(FolderNames(), names) << "no temporary file left";
+}
+
+TEST_F(DataFiles, ABatchMakesTheContentOfAFileWhenItWritesIt) {
+  com::ComPtr<IDataFileBatch> batch;
+  ASSERT_EQ(m_store->QueryInterface(IID_IDataFileBatch, batch.PutVoid()), S_OK);
+  WriteBytes(PathOf("b.xml"), "old b");
+  const auto makerOf = [](std::shared_ptr<const std::string> text, const std::atomic<bool>* failing = nullptr) {
+    return [text = std::move(text), failing](std::vector<std::uint8_t>& bytes) -> HRESULT {
+      if (failing != nullptr && failing->load()) throw std::bad_alloc();
+      bytes.assign(text->begin(), text->end());
+      return S_OK;
+    };
+  };
+  // What the maker of a holds tells where it goes.
+  const std::thread::id caller = std::this_thread::get_id();
+  std::atomic<int> letGoElsewhere{-1};
+  std::shared_ptr<const std::string> madeA(new std::string("made a"), [&](const std::string* text) {
+    letGoElsewhere = std::this_thread::get_id() != caller ? 1 : 0;
+    delete text;
+  });
+  std::atomic<bool> failing{true};
+  ASSERT_EQ(batch->WritePendingDataFileMade(Wide(PathOf("a.xml")).c_str(), makerOf(std::move(madeA))), S_OK);
+  ASSERT_EQ(batch->WritePendingDataFileMade(Wide(PathOf("b.xml")).c_str(),
+                                            makerOf(std::make_shared<const std::string>("made b"), &failing)),
+            S_OK);
+  EXPECT_EQ(batch->WritePendingDataFileMade(Wide(PathOf("c.xml")).c_str(), nullptr), E_INVALIDARG);
+  EXPECT_EQ(batch->WritePendingDataFileMade(Wide(PathOf("no/such/c.xml")).c_str(), makerOf(std::make_shared<const std::string>("c"))),
+            STG_E_FILENOTFOUND);
+
+  // A maker that fails on the writer and again at the publication: the files before it go in
+  // place, it and its target wait as they were.
+  EXPECT_EQ(batch->PublishDataFiles(), E_OUTOFMEMORY);
+  EXPECT_EQ(ReadBytes(PathOf("a.xml")), "made a");
+  EXPECT_EQ(letGoElsewhere.load(), 1) << "what a maker holds goes on the writer that made the content";
+  EXPECT_EQ(ReadBytes(PathOf("b.xml")), "old b");
+
+  failing = false;
+  EXPECT_EQ(batch->PublishDataFiles(), S_OK) << "the publication makes the content again";
+  EXPECT_EQ(ReadBytes(PathOf("b.xml")), "made b");
+  EXPECT_EQ(FolderNames(), (std::vector<std::string>{"a.xml", "b.xml"})) << "no temporary file left";
 }
 
 TEST_F(DataFiles, ABatchLetGoUnpublishedLeavesItsFilesAsTheyWere) {

@@ -42,6 +42,9 @@ class ForwardingPackageStore : public com::ComObject<IPackageStore, IDataFileBat
   HRESULT WritePendingDataFile(LPCWSTR path, IStream* stream) override {
     return m_batch ? m_batch->WritePendingDataFile(path, stream) : E_NOTIMPL;
   }
+  HRESULT WritePendingDataFileMade(LPCWSTR path, DataFileMaker make) override {
+    return m_batch ? m_batch->WritePendingDataFileMade(path, std::move(make)) : E_NOTIMPL;
+  }
   HRESULT PublishDataFiles() override { return m_batch ? m_batch->PublishDataFiles() : E_NOTIMPL; }
 
  private:
