@@ -35,18 +35,26 @@ void CycleClock::MeasurePace() {
   if (m_held < kFitCycles || m_held < m_paceSpan) return;
   const std::span<const WakeUp> held(&m_cycles[m_newest + kCycles + 1 - m_held], m_held);
   const FrameLine line = LineUnder(held, m_unitsPerFrame);
-  const double onLineUnits = kOnLineFrames * line.unitsPerFrame;
+  // How far above the line the earliest wake-up of each third lies, at most: how much the
+  // earliest wake-ups wander over the span.
+  double wanderUnits = 0;
   for (std::size_t third = 0; third < 3; ++third) {
-    bool onLine = false;
-    for (std::size_t i = third * m_held / 3; i < (third + 1) * m_held / 3 && !onLine; ++i)
-      onLine = static_cast<double>(held[i].units) - line.UnitsAt(held[i].frame) <= onLineUnits;
-    if (!onLine) return;
+    double least = INFINITY;
+    for (std::size_t i = third * m_held / 3; i < (third + 1) * m_held / 3; ++i)
+      least = std::min(least, static_cast<double>(held[i].units) - line.UnitsAt(held[i].frame));
+    wanderUnits = std::max(wanderUnits, least);
   }
+  if (wanderUnits > kOnLineFrames * line.unitsPerFrame) return;
   const double spanFrames = static_cast<double>(held.back().frame - held.front().frame);
   if (m_paceSpan == 0 && m_held < kSettledCycles &&
       std::abs(line.unitsPerFrame - m_unitsPerFrame) * spanFrames <= kWanderFrames * line.unitsPerFrame)
     return;
-  m_unitsPerFrame = line.unitsPerFrame;
+  const double nominalUnitsPerFrame = kUnitsPerSecond / m_rate;
+  const double wanderTiltUnits = std::clamp(kTiltPerWander * wanderUnits, kLeastTiltFrames * line.unitsPerFrame,
+                                            kWanderFrames * line.unitsPerFrame);
+  m_unitsPerFrame = std::abs(line.unitsPerFrame - nominalUnitsPerFrame) * spanFrames <= wanderTiltUnits
+                        ? nominalUnitsPerFrame
+                        : line.unitsPerFrame;
   m_paceSpan = m_held;
 }
 

@@ -63,30 +63,40 @@ class CycleClock {
   /// Takes the pace of the line under the cycles held when they span no fewer cycles than the
   /// pace known was measured over, some of them woke on the line in each third of them, and
   /// a pace was measured before, they span kSettledCycles, or the line differs from the
-  /// nominal rate by more than the wake-ups' wander could tilt it.
+  /// nominal rate by more than the wake-ups' wander could tilt it. A line that differs from
+  /// the nominal rate by no more than its own wake-ups' wander could tilt it gives the nominal
+  /// rate (see kTiltPerWander).
   void MeasurePace();
 
-  // The cycles whose earliest wake-up tells when a cycle began: about 0.34 s at 256 frames and
-  // 48 kHz. A cycle in it woke about as early as any on a loaded machine (the earliest wake-up
-  // of a shorter span wanders more), and the pace carries the time over no more than a quarter
-  // of the span it was measured over once settled: carried over a longer span, the small error
-  // of the pace moves the times more than the wander of the earliest wake-up does. A slip of the
-  // cycles too small to start the count again leaves it soon.
-  static constexpr std::size_t kPhaseCycles = 64;
-  // The cycles the pace is measured over, about 2.7 s: carried over kPhaseCycles, a pace
-  // measured over a span this long moves a cycle's time by a small fraction of a frame.
-  static constexpr std::size_t kCycles = 8 * kPhaseCycles;
-  // Fewer cycles than this span too short a time to tell the pace from how late the on-time
-  // ones woke.
-  static constexpr std::size_t kFitCycles = kPhaseCycles;
-  // From this span on, the line's pace is always taken. Over a shorter one the earliest
-  // wake-ups of a loaded machine, which wander by up to about three frames over seconds, tilt
-  // the line by up to kWanderFrames across its span: a first pace measured there is taken only
-  // when it differs from the nominal rate by more than that, as a server far off its nominal
-  // rate does (each longer span then refines it). A server close to its nominal rate is better
-  // timed at that rate than at a pace measured over a second.
-  static constexpr std::size_t kSettledCycles = 4 * kPhaseCycles;
+  // The cycles whose earliest wake-up tells when a cycle began: about 1.4 s at 256 frames and
+  // 48 kHz. On a loaded machine (a virtual one above all) every callback may wake a frame or
+  // two late for most of a second, and the earliest wake-up of a shorter span follows them and
+  // moves the times by as much. Carried over this span, a pace measured over kCycles moves a
+  // cycle's time by at most half the wander that tilted it; the nominal rate, which a server
+  // timed by the system clock keeps exactly, moves it by nothing. A slip of the cycles too
+  // small to start the count again leaves it in that while.
+  static constexpr std::size_t kPhaseCycles = 256;
+  // The cycles the pace is measured over, about 2.7 s.
+  static constexpr std::size_t kCycles = 2 * kPhaseCycles;
+  // Fewer cycles than this, about 0.34 s, span too short a time to tell the pace from how late
+  // the on-time ones woke.
+  static constexpr std::size_t kFitCycles = 64;
+  // From this span on, the line's pace is taken when it tells one. Over a shorter one the
+  // earliest wake-ups of a loaded machine, which wander by up to about three frames over
+  // seconds, tilt the line by up to kWanderFrames across its span: a first pace measured there
+  // is taken only when it differs from the nominal rate by more than that, as a server far off
+  // its nominal rate does (each longer span then refines it).
+  static constexpr std::size_t kSettledCycles = kPhaseCycles;
   static constexpr double kWanderFrames = 6;
+  // The earliest wake-ups of a loaded machine sit a frame or two late for a second and then on
+  // time again: a line under 2.7 s of them, whose thirds' earliest wake-ups lie up to a frame
+  // above it, is tilted by up to some twenty times that across its span. A line that differs
+  // from the nominal rate by no more (kLeastTiltFrames at least, kWanderFrames at most) shows
+  // no pace of the server's: the nominal rate is taken. A server off its nominal rate tilts the
+  // line by more, and the on-time wake-ups of a machine that is not loaded leave it little
+  // wander to hide in.
+  static constexpr double kTiltPerWander = 20;
+  static constexpr double kLeastTiltFrames = 0.25;
   // The line under cycles that moved by less than a quarter period joins wake-ups from either
   // side of the move and leaves the cycles of some third of the span well above it (its slope
   // is no pace), unlike a line at the server's pace, which some cycle in each third of the span

@@ -139,6 +139,29 @@ TEST(CycleClock, AnEarlyWakeUpIsForgottenOnceItIsOutOfTheWindow) {
   EXPECT_NEAR(off.back(), 20'000, 1);
 }
 
+TEST(CycleClock, WakeUpsThatAllComeLateForASecondDoNotMoveTheFramesMessagesLeaveAt) {
+  // A server at the nominal rate whose callbacks, as on a loaded virtual machine, all wake two
+  // frames late or more for 200 cycles (about a second), between spans in which some woke on
+  // time. Each cycle, a message due 100 frames into the cycle before leaves at frame 100.
+  constexpr std::size_t kCycles = 700;
+  constexpr std::size_t kLateFrom = 200, kLateTo = 400;
+  constexpr std::int64_t kLateUnits = 417;  // two frames
+  constexpr std::int64_t kDueFrame = 100;
+  midi::CycleClock clock;
+  const double startUnits = 5'000.0 * kUnitsPerMs;
+  std::vector<std::size_t> moved;  // cycles whose message left at another frame
+  for (std::size_t i = 0; i < kCycles; ++i) {
+    const std::int64_t position = static_cast<std::int64_t>(i * kFrames);
+    const double began = startUnits + static_cast<double>(position) * kUnitsPerFrame;
+    const std::int64_t late = LoadedLateness(i) + (i >= kLateFrom && i < kLateTo ? kLateUnits : 0);
+    const midi::CycleTime cycle = clock.Next(position, kFrames, std::llround(began) + late, kRate);
+    const double dueUnits = began + static_cast<double>(kDueFrame - std::int64_t{kFrames}) * kUnitsPerFrame;
+    if (i >= 64 && midi::FrameInCycle(midi::StampOf(std::llround(dueUnits)), cycle, kFrames) != kDueFrame) moved.push_back(i);
+  }
+  EXPECT_TRUE(moved.empty()) << moved.size() << " cycles wrote their message at another frame, the first cycle "
+                             << (moved.empty() ? 0 : moved.front());
+}
+
 TEST(CycleClock, CycleTimesKeepToAServerWhosePaceDiffersFromTheNominalRate) {
   constexpr std::size_t kNone = SIZE_MAX;
   struct Case {
@@ -241,12 +264,14 @@ TEST(CycleClock, RecordedCyclesOfALoadedServerAreTimedAlikeAtEveryPace) {
   for (double& units : spread) units = std::abs(units - median);
   std::sort(spread.begin(), spread.end());
   EXPECT_LE(spread[spread.size() * 99 / 100] / kUnitsPerFrame, 1.0) << "frames off their median at p99";
-  // A server 0.1 % off the nominal rate is timed as the nominal one is.
+  // A server 0.1 % off the nominal rate is timed as the nominal one is, within half a frame:
+  // its pace, measured from wake-ups whose earliest wander by up to a frame, carries their tilt
+  // over the cycles a time is told from, where the nominal rate carries none.
   for (const double pace : {1.001, 0.999}) {
     const std::vector<double> off = timesOff(pace);
     double most = 0;
     for (std::size_t i = kSettled; i < off.size(); ++i) most = std::max(most, std::abs(off[i] - atNominal[i]));
-    EXPECT_LE(most / kUnitsPerFrame, 0.25) << "frames off the times at the nominal rate, at a pace of " << pace;
+    EXPECT_LE(most / kUnitsPerFrame, 0.5) << "frames off the times at the nominal rate, at a pace of " << pace;
   }
 }
 
@@ -262,8 +287,10 @@ TEST(CycleClock, FromItsFirstCyclesALoadedServerNearTheNominalRateIsTimedOnOneLi
     const std::int64_t position = static_cast<std::int64_t>(i * kFrames);
     wakeUps.push_back({position, std::llround(startUnits + static_cast<double>(position) * kUnitsPerFrame) + recorded[i]});
   }
-  // The line under all of them, which the cycles began on or after.
-  const midi::FrameLine line = midi::LineUnder(wakeUps, kUnitsPerFrame);
+  // The line at the nominal rate under all of them, which the cycles of a dummy server, timed
+  // by the system clock, began on or after (the line drawn under them is tilted by their wander).
+  midi::FrameLine line{0, INFINITY, kUnitsPerFrame};
+  for (const midi::WakeUp& wakeUp : wakeUps) line.units = std::min(line.units, static_cast<double>(wakeUp.units) - static_cast<double>(wakeUp.frame) * kUnitsPerFrame);
   midi::CycleClock clock;
   double earliest = INFINITY, latest = -INFINITY; // frames after the line, from the 64th cycle on
   for (std::size_t i = 0; i < wakeUps.size(); ++i) {
