@@ -101,6 +101,29 @@ class BucketMap {
     }
   }
 
+  /// Calls `visit(key, value)` for every entry in walking order. A small map is walked once
+  /// per bucket, which makes no list of its order: most maps of a large index are small.
+  template <class Visit>
+  void ForEachInOrder(Visit&& visit) const {
+    if (m_entries.size() > kScanLimit) {
+      for (const auto& [key, value] : InOrder()) {
+        visit(*key, *value);
+      }
+      return;
+    }
+    std::uint8_t buckets[kScanLimit];
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+      buckets[i] = m_entries[i].live ? static_cast<std::uint8_t>(BucketOf(m_entries[i].key)) : kHashBuckets;
+    }
+    for (std::uint32_t b = 0; b < kHashBuckets; ++b) {
+      for (std::size_t i = m_entries.size(); i-- > 0;) {
+        if (buckets[i] == b) {
+          visit(m_entries[i].key, m_entries[i].value);
+        }
+      }
+    }
+  }
+
   /// The entries in walking order.
   std::vector<std::pair<const Key*, const Value*>> InOrder() const {
     // Where each bucket's run starts, then the entries from the latest insertion back.

@@ -56,9 +56,7 @@ void CKeyword::SetText(std::u16string_view text) { m_text = ToLower(text); }
 
 std::vector<std::pair<std::int32_t, std::int32_t>> CKeyword::Associations() const {
   std::vector<std::pair<std::int32_t, std::int32_t>> pairs;
-  for (const auto& [url, title] : m_associations.InOrder()) {
-    pairs.emplace_back(*url, *title);
-  }
+  m_associations.ForEachInOrder([&pairs](std::int32_t url, std::int32_t title) { pairs.emplace_back(url, title); });
   return pairs;
 }
 
@@ -133,9 +131,7 @@ void CKeyword::MergeRecord(const CKeyword& other) {
     other.ForEachAssociation(mergePlace);
     return;
   }
-  for (const auto& [url, title] : other.m_associations.InOrder()) {
-    mergePlace(*url, *title);
-  }
+  other.m_associations.ForEachInOrder(mergePlace);
 }
 
 bool CKeyword::FindExactOrContained(const std::u16string& url, std::u16string& title) const {
@@ -172,12 +168,11 @@ bool CKeyword::HasUrl(const std::u16string& url) const {
 
 void CKeyword::Write(CArchive& ar) const {
   WriteString(ar, m_text);
-  const auto pairs = m_associations.InOrder();
-  WriteU32(ar, static_cast<std::uint32_t>(pairs.size()));
-  for (const auto& [url, title] : pairs) {
-    WriteU32(ar, static_cast<std::uint32_t>(*url));
-    WriteU32(ar, static_cast<std::uint32_t>(*title));
-  }
+  WriteU32(ar, static_cast<std::uint32_t>(m_associations.Size()));
+  m_associations.ForEachInOrder([&ar](std::int32_t url, std::int32_t title) {
+    WriteU32(ar, static_cast<std::uint32_t>(url));
+    WriteU32(ar, static_cast<std::uint32_t>(title));
+  });
 }
 
 void CKeyword::Read(CArchive& ar) {
