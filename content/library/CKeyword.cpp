@@ -168,11 +168,14 @@ bool CKeyword::HasUrl(const std::u16string& url) const {
 
 void CKeyword::Write(CArchive& ar) const {
   WriteString(ar, m_text);
-  WriteU32(ar, static_cast<std::uint32_t>(m_associations.Size()));
-  m_associations.ForEachInOrder([&ar](std::int32_t url, std::int32_t title) {
-    WriteU32(ar, static_cast<std::uint32_t>(url));
-    WriteU32(ar, static_cast<std::uint32_t>(title));
+  // A record's places run to tens of thousands: their numbers go a bufferful at a time.
+  U32Writer numbers(ar);
+  numbers.Add(static_cast<std::uint32_t>(m_associations.Size()));
+  m_associations.ForEachInOrder([&numbers](std::int32_t url, std::int32_t title) {
+    numbers.Add(static_cast<std::uint32_t>(url));
+    numbers.Add(static_cast<std::uint32_t>(title));
   });
+  numbers.Flush();
 }
 
 void CKeyword::Read(CArchive& ar) {
