@@ -100,11 +100,7 @@ void CKeyword::MergePlace(const std::u16string& url, const std::u16string& title
 }
 
 void CKeyword::MergePlace(const PlaceNumbers& place) {
-  const auto mergeUrl = [&](std::int32_t url) {
-    if (!m_associations.Contains(url)) {
-      m_associations.Set(url, place.title);
-    }
-  };
+  const auto mergeUrl = [&](std::int32_t url) { m_associations.Insert(url, place.title); };
   if (!place.hasPage || place.page == place.url) {
     mergeUrl(place.url);
     return;
@@ -121,11 +117,7 @@ void CKeyword::MergePlace(const PlaceNumbers& place) {
 }
 
 void CKeyword::MergeRecord(const CKeyword& other) {
-  const auto mergePlace = [this](std::int32_t url, std::int32_t title) {
-    if (!m_associations.Contains(url)) {
-      m_associations.Set(url, title);
-    }
-  };
+  const auto mergePlace = [this](std::int32_t url, std::int32_t title) { m_associations.Insert(url, title); };
   // A record of one place, as the extraction makes them, needs no walking order.
   if (other.Count() == 1) {
     other.ForEachAssociation(mergePlace);

@@ -149,8 +149,7 @@ void CPackageList::UpdateCatalogueOnly() {
       continue;
     }
     // The GUID is copied only for the newly seen list; the catalogue-only list takes it.
-    if (!m_summaries.Contains(guid)) {
-      m_summaries.Set(guid, Summary{{}, true});
+    if (m_summaries.Insert(guid, Summary{{}, true})) {
       m_newlySeen.push_back(guid);
     }
     m_catalogueOnly.push_back(std::move(guid));

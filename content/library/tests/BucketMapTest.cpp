@@ -92,8 +92,16 @@ void CheckAgainstModel(int keyCount, int steps, unsigned seed, MakeKey makeKey) 
   std::mt19937 random(seed);
   for (int step = 0; step < steps; ++step) {
     const Key key = makeKey(static_cast<int>(random() % static_cast<unsigned>(keyCount)));
-    if (random() % 3 == 0) {
+    const unsigned action = random() % 6;
+    if (action < 2) {
       ASSERT_EQ(map.Remove(key), model.Remove(key)) << "step " << step;
+    } else if (action == 2) {
+      // An insertion leaves a present key's value as it was.
+      const bool present = map.Contains(key);
+      ASSERT_EQ(map.Insert(key, step), !present) << "step " << step;
+      if (!present) {
+        model.Set(key, step);
+      }
     } else {
       map.Set(key, step);
       model.Set(key, step);
