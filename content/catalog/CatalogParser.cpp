@@ -30,13 +30,13 @@ SAFEARRAY* TextArray(const std::vector<std::u16string>& texts) {
   }
   auto* values = static_cast<VARIANT*>(array->pvData);
   for (std::size_t i = 0; i < texts.size(); ++i) {
-    const std::wstring wide = com::FromUtf16(texts[i]);
-    values[i].vt = VT_BSTR;
-    values[i].bstrVal = SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
-    if (values[i].bstrVal == nullptr) {
+    try {
+      values[i].bstrVal = BstrOfText(texts[i]);
+    } catch (...) {
       SafeArrayDestroy(array);
-      throw std::bad_alloc();
+      throw;
     }
+    values[i].vt = VT_BSTR;
   }
   return array;
 }
@@ -258,7 +258,8 @@ HRESULT CatalogParser::GetGuidList(VARIANT* guidList) {
     return E_FAIL;
   }
   return com::CallAtBorder([&] {
-    SAFEARRAY* array = TextArray(CatalogStore::Instance().GuidList());
+    SAFEARRAY* array = nullptr;
+    CatalogStore::Instance().ReadGuidList([&](const std::vector<std::u16string>& guids) { array = TextArray(guids); });
     if (const HRESULT hr = VariantClear(guidList); FAILED(hr)) {
       SafeArrayDestroy(array);
       return hr;

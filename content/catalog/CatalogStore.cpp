@@ -1152,9 +1152,9 @@ bool CatalogStore::PackageExists(const std::u16string& guid) {
   return entry != m_hashToFile.end() && entry->second >= 0 && m_listedGuids.contains(guid);
 }
 
-std::vector<std::u16string> CatalogStore::GuidList() {
+void CatalogStore::ReadGuidList(const std::function<void(const std::vector<std::u16string>& guids)>& take) {
   const Lock store(*m_storeLock);
-  return m_guidList;
+  take(m_guidList);
 }
 
 std::size_t CatalogStore::PackageCount() {

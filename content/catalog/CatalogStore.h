@@ -79,8 +79,8 @@ public:
   /// Whether the store holds the package: its GUID is listed and its hash has a file number.
   /// Another GUID of the same hash does not count.
   bool PackageExists(const std::u16string& guid);
-  /// Every GUID in listing order.
-  std::vector<std::u16string> GuidList();
+  /// Hands every GUID in listing order to `take`, under the store lock, without copies.
+  void ReadGuidList(const std::function<void(const std::vector<std::u16string>& guids)>& take);
   std::size_t PackageCount();
 
 private:

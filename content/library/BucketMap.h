@@ -53,17 +53,21 @@ class BucketMap {
 
   /// Sets the value of `key`, inserting the key when new.
   void Set(const Key& key, Value value) {
-    if (const std::size_t at = IndexOf(key); at != kNone) {
-      m_entries[at].value = std::move(value);
+    const Probe probe = ProbeFor(key);
+    if (probe.entry != kNone) {
+      m_entries[probe.entry].value = std::move(value);
       return;
     }
-    m_entries.push_back(Entry{key, std::move(value), true});
-    ++m_live;
-    if (m_slots.empty() ? m_entries.size() > kScanLimit : m_entries.size() * 2 > m_slots.size()) {
-      BuildSlots();
-    } else if (!m_slots.empty()) {
-      Place(m_entries.size() - 1);
+    Append(key, std::move(value), probe);
+  }
+  /// Inserts `key` with `value` when it is absent; false, with the map unchanged, when present.
+  bool Insert(const Key& key, Value value) {
+    const Probe probe = ProbeFor(key);
+    if (probe.entry != kNone) {
+      return false;
     }
+    Append(key, std::move(value), probe);
+    return true;
   }
 
   /// Removes `key`; whether it was there.
@@ -97,6 +101,29 @@ class BucketMap {
     for (const Entry& entry : m_entries) {
       if (entry.live) {
         visit(entry.key, entry.value);
+      }
+    }
+  }
+
+  /// Calls `visit(key, value)` for every entry in walking order. A small map is walked once
+  /// per bucket, which makes no list of its order: most maps of a large index are small.
+  template <class Visit>
+  void ForEachInOrder(Visit&& visit) const {
+    if (m_entries.size() > kScanLimit) {
+      for (const auto& [key, value] : InOrder()) {
+        visit(*key, *value);
+      }
+      return;
+    }
+    std::uint8_t buckets[kScanLimit];
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+      buckets[i] = m_entries[i].live ? static_cast<std::uint8_t>(BucketOf(m_entries[i].key)) : kHashBuckets;
+    }
+    for (std::uint32_t b = 0; b < kHashBuckets; ++b) {
+      for (std::size_t i = m_entries.size(); i-- > 0;) {
+        if (buckets[i] == b) {
+          visit(m_entries[i].key, m_entries[i].value);
+        }
       }
     }
   }
@@ -144,14 +171,22 @@ class BucketMap {
   /// neighbouring slots, which a large map's lookups then find in the cache.
   static std::size_t Hash(const Key& key) { return std::hash<Key>()(key); }
 
-  std::size_t IndexOf(const Key& key) const {
+  /// Where a lookup of a key ended: its entry (kNone when absent) and, with a table, the slot
+  /// that holds it or the empty one where it would go, and its tag.
+  struct Probe {
+    std::size_t entry = kNone;
+    std::size_t slot = 0;
+    std::uint32_t tag = 0;
+  };
+
+  Probe ProbeFor(const Key& key) const {
     if (m_slots.empty()) {
       for (std::size_t i = 0; i < m_entries.size(); ++i) {
         if (m_entries[i].live && m_entries[i].key == key) {
-          return i;
+          return Probe{i};
         }
       }
-      return kNone;
+      return Probe{};
     }
     const std::size_t hash = Hash(key);
     const auto tag = static_cast<std::uint32_t>(hash);
@@ -159,11 +194,25 @@ class BucketMap {
     for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
       const Slot held = m_slots[slot];
       if (held.entry == 0) {
-        return kNone;
+        return Probe{kNone, slot, tag};
       }
       if (held.tag == tag && m_entries[held.entry - 1].key == key) {
-        return held.entry - 1;
+        return Probe{held.entry - 1, slot, tag};
       }
+    }
+  }
+
+  std::size_t IndexOf(const Key& key) const { return ProbeFor(key).entry; }
+
+  /// Appends an entry for `key`, absent by `probe`, which was taken on the map as it stands:
+  /// its empty slot is the one a placing probe would find.
+  void Append(const Key& key, Value value, const Probe& probe) {
+    m_entries.push_back(Entry{key, std::move(value), true});
+    ++m_live;
+    if (m_slots.empty() ? m_entries.size() > kScanLimit : m_entries.size() * 2 > m_slots.size()) {
+      BuildSlots();
+    } else if (!m_slots.empty()) {
+      m_slots[probe.slot] = Slot{probe.tag, static_cast<std::uint32_t>(m_entries.size())};
     }
   }
 

@@ -56,9 +56,7 @@ void CKeyword::SetText(std::u16string_view text) { m_text = ToLower(text); }
 
 std::vector<std::pair<std::int32_t, std::int32_t>> CKeyword::Associations() const {
   std::vector<std::pair<std::int32_t, std::int32_t>> pairs;
-  for (const auto& [url, title] : m_associations.InOrder()) {
-    pairs.emplace_back(*url, *title);
-  }
+  m_associations.ForEachInOrder([&pairs](std::int32_t url, std::int32_t title) { pairs.emplace_back(url, title); });
   return pairs;
 }
 
@@ -102,11 +100,7 @@ void CKeyword::MergePlace(const std::u16string& url, const std::u16string& title
 }
 
 void CKeyword::MergePlace(const PlaceNumbers& place) {
-  const auto mergeUrl = [&](std::int32_t url) {
-    if (!m_associations.Contains(url)) {
-      m_associations.Set(url, place.title);
-    }
-  };
+  const auto mergeUrl = [&](std::int32_t url) { m_associations.Insert(url, place.title); };
   if (!place.hasPage || place.page == place.url) {
     mergeUrl(place.url);
     return;
@@ -123,19 +117,13 @@ void CKeyword::MergePlace(const PlaceNumbers& place) {
 }
 
 void CKeyword::MergeRecord(const CKeyword& other) {
-  const auto mergePlace = [this](std::int32_t url, std::int32_t title) {
-    if (!m_associations.Contains(url)) {
-      m_associations.Set(url, title);
-    }
-  };
+  const auto mergePlace = [this](std::int32_t url, std::int32_t title) { m_associations.Insert(url, title); };
   // A record of one place, as the extraction makes them, needs no walking order.
   if (other.Count() == 1) {
     other.ForEachAssociation(mergePlace);
     return;
   }
-  for (const auto& [url, title] : other.m_associations.InOrder()) {
-    mergePlace(*url, *title);
-  }
+  other.m_associations.ForEachInOrder(mergePlace);
 }
 
 bool CKeyword::FindExactOrContained(const std::u16string& url, std::u16string& title) const {
@@ -172,12 +160,14 @@ bool CKeyword::HasUrl(const std::u16string& url) const {
 
 void CKeyword::Write(CArchive& ar) const {
   WriteString(ar, m_text);
-  const auto pairs = m_associations.InOrder();
-  WriteU32(ar, static_cast<std::uint32_t>(pairs.size()));
-  for (const auto& [url, title] : pairs) {
-    WriteU32(ar, static_cast<std::uint32_t>(*url));
-    WriteU32(ar, static_cast<std::uint32_t>(*title));
-  }
+  // A record's places run to tens of thousands: their numbers go a bufferful at a time.
+  U32Writer numbers(ar);
+  numbers.Add(static_cast<std::uint32_t>(m_associations.Size()));
+  m_associations.ForEachInOrder([&numbers](std::int32_t url, std::int32_t title) {
+    numbers.Add(static_cast<std::uint32_t>(url));
+    numbers.Add(static_cast<std::uint32_t>(title));
+  });
+  numbers.Flush();
 }
 
 void CKeyword::Read(CArchive& ar) {

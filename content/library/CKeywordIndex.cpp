@@ -43,17 +43,6 @@ std::u16string RepairedTitle(const std::u16string& url, xmlNodePtr summary,
   return CombineTitles(pageTitle, packageTitle);
 }
 
-/// The first four units of `text`, the first in the highest bits, missing ones as zero: of two
-/// texts, the one with the smaller key sorts first, and equal keys leave the order to the
-/// texts themselves.
-std::uint64_t LeadingUnitsKey(const std::u16string& text) {
-  std::uint64_t key = 0;
-  for (std::size_t i = 0; i < 4; ++i) {
-    key = (key << 16) | (i < text.size() ? static_cast<std::uint64_t>(text[i]) : 0u);
-  }
-  return key;
-}
-
 } // namespace
 
 void ReadKeywordRecords(CArchive& ar, const std::function<void(com::ComPtr<CKeywordObject>)>& file) {

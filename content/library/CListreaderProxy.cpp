@@ -4,6 +4,7 @@
 #include "content/library/NodeRead.h"
 #include "content/library/OwnedBstr.h"
 #include "content/library/PackageServerRequest.h"
+#include "content/library/PackageTexts.h"
 #include "content/library/SummaryTitle.h"
 #include "content/navigation/XPathSteps.h"
 #include "content/schema/CSchemaNode.h"
@@ -89,6 +90,25 @@ HRESULT CListreaderProxy::GetNextPackage(BSTR* packageCode, BSTR* guid, ULONG* i
     return E_POINTER;
   }
   return m_store->GetNextPackage(packageCode, guid, index);
+}
+
+std::vector<std::u16string> CListreaderProxy::GuidList() {
+  std::vector<std::u16string> guids;
+  if (!m_store) {
+    return guids;
+  }
+  VARIANT list;
+  VariantInit(&list);
+  if (SUCCEEDED(m_store->GetGuidList(&list)) && list.vt == (VT_ARRAY | VT_VARIANT)) {
+    try {
+      guids = ReadVariantTexts(list.parray);
+    } catch (...) {
+      VariantClear(&list);
+      throw;
+    }
+  }
+  VariantClear(&list);
+  return guids;
 }
 
 bool CListreaderProxy::PackageExists(const std::u16string& guid) {

@@ -8,6 +8,7 @@
 #include "platform/com/ComPtr.h"
 
 #include <string>
+#include <vector>
 
 namespace library {
 
@@ -38,6 +39,8 @@ class CListreaderProxy {
   HRESULT GetPackageStart(ULONG* index);
   /// E_POINTER also for any null output.
   HRESULT GetNextPackage(BSTR* packageCode, BSTR* guid, ULONG* index);
+  /// Every package GUID in listing order; none without a store or when the call fails.
+  std::vector<std::u16string> GuidList();
   /// False without a store, for an empty GUID or when the store fails.
   bool PackageExists(const std::u16string& guid);
   /// The number of packages of the catalogue; 0 without a store or when the call fails.

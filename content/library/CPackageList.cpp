@@ -130,27 +130,15 @@ void CPackageList::StartElement(
 
 void CPackageList::UpdateCatalogueOnly() {
   m_catalogueOnly.clear();
-  m_catalogueOnly.reserve(m_catalogue.PackageCount());
-  ULONG index = 0;
-  if (FAILED(m_catalogue.GetPackageStart(&index))) {
-    return;
-  }
-  for (;;) {
-    BSTR code = nullptr;
-    BSTR guidText = nullptr;
-    if (m_catalogue.GetNextPackage(&code, &guidText, &index) != S_OK) {
-      break;
-    }
-    std::u16string guid = FromBstr(guidText);
-    SysFreeString(code);
-    SysFreeString(guidText);
+  std::vector<std::u16string> guids = m_catalogue.GuidList();
+  m_catalogueOnly.reserve(guids.size());
+  for (std::u16string& guid : guids) {
     if (m_installed.Contains(guid)) {
       m_summaries.Remove(guid);
       continue;
     }
     // The GUID is copied only for the newly seen list; the catalogue-only list takes it.
-    if (!m_summaries.Contains(guid)) {
-      m_summaries.Set(guid, Summary{{}, true});
+    if (m_summaries.Insert(guid, Summary{{}, true})) {
       m_newlySeen.push_back(guid);
     }
     m_catalogueOnly.push_back(std::move(guid));

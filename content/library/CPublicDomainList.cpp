@@ -1,5 +1,6 @@
 #include "content/library/CPublicDomainList.h"
 
+#include "content/library/LibraryText.h"
 #include "content/library/SectionFile.h"
 
 #include <algorithm>
@@ -13,18 +14,33 @@ constexpr std::u16string_view kPublicDomain = u"PD";
 constexpr std::u16string_view kNotPublicDomain = u"NonPD";
 constexpr std::u16string_view kPublicDomainListEnd = u"End";
 
+/// A GUID of a set with its leading eight units beside it, so that sorting reads the GUID
+/// itself only when those agree: GUIDs share their opening brace and differ soon after.
+struct KeyedGuid {
+  std::uint64_t first;
+  std::uint64_t second;
+  const std::u16string* guid;
+};
+
 void WriteSet(CArchive& ar, std::u16string_view name, const CStringTable& set) {
-  std::vector<const std::u16string*> ascending;
+  std::vector<KeyedGuid> ascending;
   ascending.reserve(set.Texts().size());
   for (const std::u16string& guid : set.Texts()) {
-    ascending.push_back(&guid);
+    ascending.push_back({LeadingUnitsKey(guid, 0), LeadingUnitsKey(guid, 4), &guid});
   }
-  std::sort(ascending.begin(), ascending.end(),
-            [](const std::u16string* a, const std::u16string* b) { return *a < *b; });
+  std::sort(ascending.begin(), ascending.end(), [](const KeyedGuid& a, const KeyedGuid& b) {
+    if (a.first != b.first) {
+      return a.first < b.first;
+    }
+    if (a.second != b.second) {
+      return a.second < b.second;
+    }
+    return *a.guid < *b.guid;
+  });
   WriteString(ar, name);
   WriteU32(ar, static_cast<std::uint32_t>(ascending.size()));
-  for (const std::u16string* guid : ascending) {
-    WriteString(ar, *guid);
+  for (const KeyedGuid& keyed : ascending) {
+    WriteString(ar, *keyed.guid);
   }
 }
 

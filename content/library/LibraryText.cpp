@@ -93,6 +93,14 @@ std::u16string_view LowerInto(std::u16string_view text, std::u16string& lowered)
   return lowered;
 }
 
+std::uint64_t LeadingUnitsKey(std::u16string_view text, std::size_t first) {
+  std::uint64_t key = 0;
+  for (std::size_t i = first; i < first + 4; ++i) {
+    key = (key << 16) | (i < text.size() ? static_cast<std::uint64_t>(text[i]) : 0u);
+  }
+  return key;
+}
+
 bool IsLetterOrDigit(char16_t unit) {
   if (IsAscii(unit)) {
     return IsAsciiLetter(unit) || IsAsciiDigit(unit);

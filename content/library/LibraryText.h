@@ -6,6 +6,8 @@
 #include "platform/com/Bstr.h"
 #include "platform/com/HResult.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -29,6 +31,11 @@ std::u16string ToLower(std::u16string_view text);
 /// ToLower of `text` into `lowered` (its content replaced, its storage kept for the next
 /// text), viewed; for a loop over many words that makes no string per word.
 std::u16string_view LowerInto(std::u16string_view text, std::u16string& lowered);
+
+/// The four units of `text` from `first` on, the first in the highest bits, missing ones as
+/// zero: of two texts whose units before `first` agree, the one with the smaller key sorts
+/// first, and equal keys leave the order to the units after them.
+std::uint64_t LeadingUnitsKey(std::u16string_view text, std::size_t first = 0);
 
 /// Whether the unit is a letter or a digit by the library's locale.
 bool IsLetterOrDigit(char16_t unit);

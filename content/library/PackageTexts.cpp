@@ -53,6 +53,23 @@ std::vector<std::u16string> ReadVariantTexts(SAFEARRAY* array) {
     return strings;
   }
   const LONG count = upper - lower + 1;
+  strings.reserve(static_cast<std::size_t>(count));
+  // An array of variants is read where it lies: a copy of each element would copy its string
+  // once more, which the catalogue's list of every package makes per package.
+  void* data = nullptr;
+  if (lower == 0 && (array->fFeatures & FADF_VARIANT) != 0 && SUCCEEDED(SafeArrayAccessData(array, &data))) {
+    const auto* elements = static_cast<const VARIANT*>(data);
+    try {
+      for (LONG index = 0; index < count; ++index) {
+        strings.push_back(elements[index].vt == VT_BSTR ? FromBstr(elements[index].bstrVal) : std::u16string());
+      }
+    } catch (...) {
+      SafeArrayUnaccessData(array);
+      throw;
+    }
+    SafeArrayUnaccessData(array);
+    return strings;
+  }
   for (LONG index = 0; index < count; ++index) {
     VARIANT element{};
     if (SUCCEEDED(SafeArrayGetElement(array, &index, &element))) {

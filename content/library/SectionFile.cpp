@@ -21,6 +21,12 @@ std::u16string ReadString(CArchive& ar) {
 
 void WriteU32(CArchive& ar, std::uint32_t value) { ar << static_cast<DWORD>(value); }
 
+void U32Writer::Flush() {
+  const std::size_t used = m_used;
+  m_used = 0;
+  m_ar.Write(m_bytes, used);
+}
+
 std::uint32_t ReadU32(CArchive& ar) {
   DWORD value = 0;
   ar >> value;

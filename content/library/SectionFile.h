@@ -7,6 +7,7 @@
 
 #include "platform/archive/CArchive.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -18,6 +19,32 @@ void WriteString(CArchive& ar, std::u16string_view text);
 std::u16string ReadString(CArchive& ar);
 void WriteU32(CArchive& ar, std::uint32_t value);
 std::uint32_t ReadU32(CArchive& ar);
+
+/// U32 values gathered in a fixed buffer and handed to the archive a bufferful at a time: the
+/// bytes are those of WriteU32 one by one, in far fewer writes. Flush before the archive is
+/// written otherwise, and at the end.
+class U32Writer {
+ public:
+  explicit U32Writer(CArchive& ar) : m_ar(ar) {}
+  U32Writer(const U32Writer&) = delete;
+  U32Writer& operator=(const U32Writer&) = delete;
+
+  void Add(std::uint32_t value) {
+    if (m_used == sizeof m_bytes) {
+      Flush();
+    }
+    for (int shift = 0; shift < 32; shift += 8) {
+      m_bytes[m_used++] = static_cast<std::uint8_t>(value >> shift);
+    }
+  }
+  /// Writes what the buffer holds; throws what the archive's write throws.
+  void Flush();
+
+ private:
+  CArchive& m_ar;
+  std::uint8_t m_bytes[512];
+  std::size_t m_used = 0;
+};
 /// A U32 count of items of at least `minBytes` bytes each, checked against the bytes left.
 std::uint32_t ReadU32Count(CArchive& ar, std::uint32_t minBytes);
 /// A framework count (WORD, 0xFFFF escapes a DWORD) checked the same way.

@@ -59,6 +59,14 @@ std::vector<std::pair<Key, int>> OrderOf(const BucketMap<Key, int>& map) {
   return order;
 }
 
+/// The walking order as ForEachInOrder visits it.
+template <class Key>
+std::vector<std::pair<Key, int>> VisitedOrderOf(const BucketMap<Key, int>& map) {
+  std::vector<std::pair<Key, int>> order;
+  map.ForEachInOrder([&order](const Key& key, int value) { order.emplace_back(key, value); });
+  return order;
+}
+
 TEST(BucketMap, WalksBucketsInTurnAndLaterInsertionsFirst) {
   BucketMap<std::int32_t, int> map;
   // Buckets 0, 1, 0, 0 (272 is 17 * 16); replacing 0's value keeps its place.
@@ -66,6 +74,7 @@ TEST(BucketMap, WalksBucketsInTurnAndLaterInsertionsFirst) {
   map.Set(0, 99);
   const std::vector<std::pair<std::int32_t, int>> expected = {{272, 272}, {1, 1}, {0, 99}, {16, 16}};
   EXPECT_EQ(OrderOf(map), expected);
+  EXPECT_EQ(VisitedOrderOf(map), expected);
   // A removed key set again counts as the latest insertion.
   EXPECT_TRUE(map.Remove(0));
   EXPECT_FALSE(map.Remove(0));
@@ -83,8 +92,16 @@ void CheckAgainstModel(int keyCount, int steps, unsigned seed, MakeKey makeKey) 
   std::mt19937 random(seed);
   for (int step = 0; step < steps; ++step) {
     const Key key = makeKey(static_cast<int>(random() % static_cast<unsigned>(keyCount)));
-    if (random() % 3 == 0) {
+    const unsigned action = random() % 6;
+    if (action < 2) {
       ASSERT_EQ(map.Remove(key), model.Remove(key)) << "step " << step;
+    } else if (action == 2) {
+      // An insertion leaves a present key's value as it was.
+      const bool present = map.Contains(key);
+      ASSERT_EQ(map.Insert(key, step), !present) << "step " << step;
+      if (!present) {
+        model.Set(key, step);
+      }
     } else {
       map.Set(key, step);
       model.Set(key, step);
@@ -97,6 +114,7 @@ void CheckAgainstModel(int keyCount, int steps, unsigned seed, MakeKey makeKey) 
     }
     ASSERT_EQ(map.Contains(key), map.Find(key) != nullptr);
     ASSERT_EQ(OrderOf(map), model.Order()) << "step " << step;
+    ASSERT_EQ(VisitedOrderOf(map), model.Order()) << "step " << step;
   }
 }
 

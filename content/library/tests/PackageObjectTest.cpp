@@ -179,6 +179,17 @@ TEST(PackageTexts, SortableNamesBookKeysAndArrays) {
   VARIANT number{};
   number.vt = VT_I4;
   EXPECT_TRUE(ReadStringArray(number).empty());
+
+  // A variant array is read where it lies: an element that holds no text reads as the empty
+  // text, text beyond the basic plane comes back whole, and the array is left unlocked.
+  VARIANT mixed = MakeStringArray({u"Piano", u"", u"\U0001D11E clef"});
+  auto* elements = static_cast<VARIANT*>(mixed.parray->pvData);
+  VariantClear(&elements[1]);
+  elements[1].vt = VT_I4;
+  elements[1].lVal = 7;
+  EXPECT_EQ(ReadVariantTexts(mixed.parray), (std::vector<std::u16string>{u"Piano", u"", u"\U0001D11E clef"}));
+  EXPECT_EQ(mixed.parray->cLocks, 0u);
+  EXPECT_EQ(VariantClear(&mixed), S_OK);
 }
 
 TEST(PackageOrders, ComparisonsOfTheSortOrders) {

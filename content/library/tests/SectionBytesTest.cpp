@@ -112,6 +112,29 @@ TEST_F(SectionTest, SectionThatBreaksOffLeavesNoFile) {
   EXPECT_FALSE(std::filesystem::exists(PathOf("broken.idx")));
 }
 
+// Numbers gathered for one write are the bytes of WriteU32 one by one: within the writer's
+// buffer, exactly filling it, and past it several times over.
+TEST(U32Writer, WritesTheBytesOfSingleValues) {
+  for (const std::uint32_t count : {0u, 1u, 128u, 1000u}) {
+    SCOPED_TRACE(count);
+    const auto value = [](std::uint32_t n) { return n * 0x01020304u + 0xFF; };
+    const std::string gathered = Stored([&](CArchive& ar) {
+      U32Writer numbers(ar);
+      for (std::uint32_t n = 0; n < count; ++n) {
+        numbers.Add(value(n));
+      }
+      numbers.Flush();
+      WriteU32(ar, 7);
+    });
+    std::string expected;
+    for (std::uint32_t n = 0; n < count; ++n) {
+      expected += U32(value(n));
+    }
+    expected += U32(7);
+    EXPECT_EQ(gathered, expected) << DifferenceOf(gathered, expected);
+  }
+}
+
 TEST_F(SectionTest, EmptyPublicDomainListIs64Bytes) {
   ASSERT_TRUE(m_sections.publicDomainList.Save(PathOf("PDList.idx")));
   const std::string expected =
@@ -146,6 +169,21 @@ TEST_F(SectionTest, PublicDomainListIsWrittenInAscendingOrder) {
   ASSERT_EQ(read.GetStatus(u"{Y}", flag), S_OK);
   EXPECT_EQ(flag, FALSE);
   EXPECT_EQ(read.GetStatus(u"{G}", flag), E_FAIL);
+}
+
+// GUIDs that share their first eight units, or of which one begins another, still sort as
+// their texts do.
+TEST_F(SectionTest, PublicDomainListSortsGuidsOfACommonBeginning) {
+  const std::u16string guids[] = {u"{0123456-B}", u"{0123456", u"{0123456-A1}", u"{0123456-A}", u"{0123456\u0001"};
+  for (const std::u16string& guid : guids) {
+    m_sections.publicDomainList.SetStatus(guid, true);
+  }
+  ASSERT_TRUE(m_sections.publicDomainList.Save(PathOf("PDList.idx")));
+  const std::string expected = Wide(u"PDList 1.0") + Wide(u"PD") + U32(5) + Wide(u"{0123456") +
+                               Wide(u"{0123456\u0001") + Wide(u"{0123456-A1}") + Wide(u"{0123456-A}") +
+                               Wide(u"{0123456-B}") + Wide(u"NonPD") + U32(0) + Wide(u"End");
+  const std::string bytes = ReadBytes(PathOf("PDList.idx"));
+  EXPECT_EQ(bytes, expected) << DifferenceOf(bytes, expected);
 }
 
 TEST_F(SectionTest, BookListOneLoadsWithEmptyTitlesAndSavesAsTwo) {
