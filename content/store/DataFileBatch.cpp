@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <iterator>
 #include <new>
 #include <sys/stat.h>
 #include <system_error>
@@ -16,8 +17,9 @@ namespace store {
 namespace {
 
 /// Writers at most, one more for each file written until there are as many: the creations of
-/// files in one folder take turns in the file system, but the flushes of several wait for the
-/// disk together while another writer creates and writes the next file.
+/// files in one folder take turns in the file system, but a writer makes the next file's
+/// content while another creates and writes one; at the publication they flush the files side
+/// by side, so that their waits for the disk overlap.
 constexpr std::size_t kWriters = 4;
 
 /// Whether the folder `path` would be created in is missing, told before the write is handed
@@ -37,13 +39,16 @@ struct DataFileBatch::Pending {
   /// What makes `bytes`, until it made them.
   DataFileMaker make;
   storage::PendingFile file;
-  /// S_OK once the temporary file holds `bytes` and is flushed; E_UNEXPECTED before the write.
-  /// Set by a writer under the batch's lock, read by the batch once the writers stopped.
+  /// S_OK once the temporary file holds `bytes` (its write-back started); E_UNEXPECTED before
+  /// the write. Set, as `flushed` is, by the one thread that holds the file at a time: a
+  /// writer, or the batch while no writer runs.
   HRESULT written = E_UNEXPECTED;
+  /// S_OK once the temporary file is on disk too; E_UNEXPECTED before its flush.
+  HRESULT flushed = E_UNEXPECTED;
 
-  /// Makes the content when it is still to be made, then writes and flushes the temporary
-  /// file. What the maker held goes here, on the thread that made the content.
-  HRESULT WriteAndFlush() {
+  /// Makes the content when it is still to be made, then writes the temporary file and starts
+  /// its write-back. What the maker held goes here, on the thread that made the content.
+  HRESULT Write() {
     if (make) {
       HRESULT made = E_FAIL;
       try {
@@ -58,8 +63,23 @@ struct DataFileBatch::Pending {
       }
       make = nullptr;
     }
-    const HRESULT written = WriteBytesToPendingFile(path, bytes, file);
-    return SUCCEEDED(written) ? file.Flush() : written;
+    const HRESULT hr = WriteBytesToPendingFile(path, bytes, file);
+    if (SUCCEEDED(hr)) file.StartWriteBack();
+    return hr;
+  }
+
+  /// Brings the temporary file to disk: written first when it is not (or its write failed),
+  /// written again when its flush failed, since the pages a failed flush lost are not flushed
+  /// by a second one; then flushed. S_OK, or the failure of the write or the flush.
+  HRESULT MakeDurable() {
+    if (flushed == S_OK) return S_OK;
+    if (written != S_OK || flushed != E_UNEXPECTED) {
+      flushed = E_UNEXPECTED;
+      written = Write();
+      if (written != S_OK) return written;
+    }
+    flushed = file.Flush();
+    return flushed;
   }
 };
 
@@ -108,19 +128,16 @@ HRESULT DataFileBatch::Queue(std::shared_ptr<Pending> pending) {
 }
 
 HRESULT DataFileBatch::Publish() {
-  {
-    std::unique_lock<std::mutex> hold(m_lock);
-    if (!m_writers.empty()) m_changed.wait(hold, [&] { return m_queue.empty() && m_busy == 0; });
-  }
+  WaitForWriters();
+  FlushOnWriters();
   StopWriters();
   std::vector<std::filesystem::path> oneTargetPerFolder;
   HRESULT result = S_OK;
   std::size_t published = 0;
   for (; published < m_pending.size(); ++published) {
     Pending& file = *m_pending[published];
-    // Not written yet, or the write failed (a full disk, one that could not flush): again.
-    if (file.written != S_OK) file.written = file.WriteAndFlush();
-    result = file.written;
+    // Not on disk yet (no writer took it, or its write or flush failed there): here, in turn.
+    result = file.MakeDurable();
     if (SUCCEEDED(result)) result = file.file.Publish(storage::core::FolderSync::kByCaller);
     if (FAILED(result)) break;
     const auto inFolder = [&](const std::filesystem::path& target) {
@@ -134,6 +151,27 @@ HRESULT DataFileBatch::Publish() {
   for (const std::filesystem::path& target : oneTargetPerFolder) storage::core::SyncFolderOf(target);
   m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(published));
   return result;
+}
+
+void DataFileBatch::WaitForWriters() {
+  std::unique_lock<std::mutex> hold(m_lock);
+  if (!m_writers.empty()) m_changed.wait(hold, [&] { return m_queue.empty() && m_busy == 0; });
+}
+
+void DataFileBatch::FlushOnWriters() {
+  const auto notOnDisk = [](const std::shared_ptr<Pending>& file) { return file->flushed != S_OK; };
+  const auto count = static_cast<std::size_t>(std::count_if(m_pending.begin(), m_pending.end(), notOnDisk));
+  for (std::size_t n = 0; n < std::min(count, kWriters); ++n) AddWriter();
+  {
+    const std::lock_guard<std::mutex> hold(m_lock);
+    if (m_writers.empty()) return;
+    m_flushing = true;
+    std::copy_if(m_pending.begin(), m_pending.end(), std::back_inserter(m_queue), notOnDisk);
+  }
+  m_changed.notify_all();
+  WaitForWriters();
+  const std::lock_guard<std::mutex> hold(m_lock);
+  m_flushing = false;
 }
 
 void DataFileBatch::AddWriter() {
@@ -166,11 +204,17 @@ void DataFileBatch::RunWriter() {
     if (m_stopping) return;
     std::shared_ptr<Pending> file = std::move(m_queue.front());
     m_queue.pop_front();
+    const bool flush = m_flushing;
     ++m_busy;
     hold.unlock();
-    const HRESULT written = file->WriteAndFlush();
+    // No other thread reaches the file until this writer is done with it: the batch waits for
+    // the writers before it looks at a file again.
+    if (flush) {
+      file->MakeDurable();
+    } else {
+      file->written = file->Write();
+    }
     hold.lock();
-    file->written = written;
     --m_busy;
     // The last reference of a file that a later write of its path replaced meanwhile goes
     // here, and its temporary file with it.

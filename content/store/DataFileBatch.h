@@ -1,11 +1,11 @@
 #pragma once
 // Data files written as one batch: each is written whole to a temporary file beside its target
-// and flushed to disk by the batch's writer threads while the caller goes on (which also make
-// the content of a file written with its maker), and all of them
-// replace their targets when the batch is published, in the order written, each folder flushed
-// once after the renames. A writer of many files waits neither for the creation of each file
-// nor for the disk, and every target is still either as it was or wholly replaced, whenever
-// the process dies.
+// by the batch's writer threads while the caller goes on (which also make the content of a file
+// written with its maker), its write-back to disk started; when the batch is published, the
+// writers flush all of them side by side, then they replace their targets in the order written,
+// each folder flushed once after the renames. A writer of many files waits neither for the
+// creation of each file nor for the disk, and every target is still either as it was or wholly
+// replaced, whenever the process dies.
 
 #include "content/store/IPackageStore.h"
 #include "platform/com/Stream.h"
@@ -45,8 +45,9 @@ class DataFileBatch {
   /// E_INVALIDARG for an empty `make`. [any thread, one at a time]
   HRESULT Write(const std::string& path, DataFileMaker make);
 
-  /// Waits for the writes under way, then puts the pending files in place in the order they
-  /// were written; a file whose write failed is written again first. S_OK, or the first
+  /// Waits for the writes under way and flushes the pending files to disk, then puts them in
+  /// place in the order they were written; a file whose write or flush failed is written again
+  /// first. S_OK, or the first
   /// failure (the codes of WriteStreamToFile up to the publication, or of
   /// storage::PendingFile::Publish), which leaves that file and the ones after it pending,
   /// their content kept, and their targets as they were. [any thread, one at a time]
@@ -64,6 +65,11 @@ class DataFileBatch {
   /// Lets the writers finish the write each is on and waits for them; what they did not take
   /// stays unwritten.
   void StopWriters();
+  /// Waits until the writers took every queued file and are done with it.
+  void WaitForWriters();
+  /// Has the writers bring every pending file that is not on disk there, side by side, and
+  /// waits for them; with no writer, Publish does it in turn.
+  void FlushOnWriters();
   void RunWriter();
   /// Queues `pending` (its path and content set) for the writers, replacing a pending write of
   /// its path.
@@ -75,6 +81,7 @@ class DataFileBatch {
   std::deque<std::shared_ptr<Pending>> m_queue; ///< taken by no writer yet
   std::size_t m_busy = 0;                       ///< writes under way
   bool m_stopping = false;
+  bool m_flushing = false; ///< the writers flush the files they take rather than write them
   std::vector<std::thread> m_writers;
 };
 

@@ -38,6 +38,10 @@ class PendingFile {
   /// The same at `offset`, leaving the descriptor's position where it was. [any thread]
   HRESULT WriteAt(std::span<const std::uint8_t> bytes, std::uint64_t offset);
 
+  /// Starts writing what the temporary file holds to disk without waiting for it, so that the
+  /// Flush of several files started alike waits for the disk once for all. [any thread]
+  void StartWriteBack() const { m_core.StartWriteBack(); }
+
   /// Flushes the temporary file to disk now, so that Publish need not; nothing may be written
   /// to it after. S_OK, or STG_E_WRITEFAULT / STG_E_MEDIUMFULL / STG_E_ACCESSDENIED. [any thread]
   HRESULT Flush();

@@ -48,6 +48,8 @@ int SyncFile(int fd) {
   return ::fsync(fd) == 0 ? 0 : errno;
 }
 
+void StartWriteBack(int fd) { ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE); }
+
 int SyncFileAt(const std::filesystem::path& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return errno;

@@ -167,6 +167,10 @@ int PendingFileCore::Create(const std::filesystem::path& target, mode_t newFileM
   return 0;
 }
 
+void PendingFileCore::StartWriteBack() const {
+  if (m_fd >= 0) core::StartWriteBack(m_fd);
+}
+
 int PendingFileCore::Flush() {
   if (m_fd < 0 || m_published) return EINVAL;
   const int error = SyncFile(m_fd);

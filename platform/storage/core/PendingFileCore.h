@@ -45,6 +45,10 @@ class PendingFileCore {
   const std::filesystem::path& TemporaryPath() const { return m_temp; }
   const std::filesystem::path& Target() const { return m_target; }
 
+  /// Starts writing what the temporary file holds to disk without waiting (StartWriteBack), so
+  /// that a later Flush waits less. [any thread]
+  void StartWriteBack() const;
+
   /// Flushes the temporary file to disk now, so that Publish need not; nothing may be written
   /// to it after. 0, or the errno of the failure. [any thread]
   int Flush();
