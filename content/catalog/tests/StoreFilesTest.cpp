@@ -247,27 +247,41 @@ TEST_F(StoreFilesTest, PairsLeftReachTheirFilesByTheFlushAndReadAsWritten) {
 }
 
 TEST_F(StoreFilesTest, AFlushThatCannotReachTheDiskSaysSoAndTheNextOneWritesEverything) {
-  {
-    com::ComPtr<IListreader> store = Open();
-    // From before the first pair is left: its files are written and flushed as it is left.
-    storage::testing::FailSyncs(true);
-    for (int i = 1; i <= 65; ++i) {
-      ASSERT_EQ(store->WriteNode(MakeNode(PackageXml(GuidOf(i), "P" + std::to_string(i))).Get()), S_OK);
+  struct Case {
+    const char* when;
+    bool failingWhileWritten;  // the disk fails from before the first pair is left
+  };
+  const Case cases[] = {
+      {"from before the first pair is left", true},
+      // The first pair's files are written while the nodes are, and none of them is on disk
+      // before the flush: none may take a target's place.
+      {"only once every node is written", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    fs::remove_all(Folder()); // the case before left its files
+    {
+      com::ComPtr<IListreader> store = Open();
+      storage::testing::FailSyncs(c.failingWhileWritten);
+      for (int i = 1; i <= 65; ++i) {
+        ASSERT_EQ(store->WriteNode(MakeNode(PackageXml(GuidOf(i), "P" + std::to_string(i))).Get()), S_OK);
+      }
+      storage::testing::FailSyncs(true);
+      const HRESULT failed = store->FlushFileChanges();
+      storage::testing::FailSyncs(false);
+      EXPECT_TRUE(FAILED(failed));
+      LONG dirty = 0;
+      EXPECT_EQ(store->IsDirty(&dirty), S_OK);
+      EXPECT_EQ(dirty, 1) << "nothing reported written that was not";
+      EXPECT_FALSE(Exists("PackageCatalogPk1.xml"));
+      EXPECT_FALSE(Exists("PackageCatalogPk2.xml"));
+      ASSERT_EQ(store->FlushFileChanges(), S_OK);
     }
-    const HRESULT failed = store->FlushFileChanges();
-    storage::testing::FailSyncs(false);
-    EXPECT_TRUE(FAILED(failed));
-    LONG dirty = 0;
-    EXPECT_EQ(store->IsDirty(&dirty), S_OK);
-    EXPECT_EQ(dirty, 1) << "nothing reported written that was not";
-    EXPECT_FALSE(Exists("PackageCatalogPk1.xml"));
-    EXPECT_FALSE(Exists("PackageCatalogPk2.xml"));
-    ASSERT_EQ(store->FlushFileChanges(), S_OK);
+    EXPECT_EQ(RootChildren("PackageCatalogPk1.xml"), 64);
+    EXPECT_EQ(RootChildren("PackageCatalogPk2.xml"), 1);
+    com::ComPtr<IListreader> again = Open();
+    EXPECT_EQ(Count(*again), 65u);
   }
-  EXPECT_EQ(RootChildren("PackageCatalogPk1.xml"), 64);
-  EXPECT_EQ(RootChildren("PackageCatalogPk2.xml"), 1);
-  com::ComPtr<IListreader> again = Open();
-  EXPECT_EQ(Count(*again), 65u);
 }
 
 TEST_F(StoreFilesTest, AFileThatCannotBeReadIsNeverWrittenOver) {

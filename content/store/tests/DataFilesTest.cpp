@@ -277,6 +277,29 @@ TEST_F(DataFiles, ABatchReplacesItsFilesOnlyWhenPublished) {
   EXPECT_EQ(batch->PublishDataFiles(), S_OK) << "an empty batch";
 }
 
+TEST_F(DataFiles, ABatchWhoseFilesCannotReachTheDiskAtThePublicationReplacesNothing) {
+  com::ComPtr<IDataFileBatch> batch;
+  ASSERT_EQ(m_store->QueryInterface(IID_IDataFileBatch, batch.PutVoid()), S_OK);
+  WriteBytes(PathOf("a.xml"), "old a");
+  // Written while the disk works, more files than the batch has writers; the disk fails once
+  // they are written: no file may take its target's place unflushed.
+  constexpr int kFiles = 12;
+  for (int n = 0; n < kFiles; ++n) {
+    const std::string name = n == 0 ? "a.xml" : "f" + std::to_string(n) + ".xml";
+    ASSERT_EQ(batch->WritePendingDataFile(Wide(PathOf(name)).c_str(), StreamOf("new " + name).Get()), S_OK);
+  }
+  storage::testing::FailSyncs(true);
+  EXPECT_EQ(batch->PublishDataFiles(), STG_E_WRITEFAULT);
+  storage::testing::FailSyncs(false);
+  EXPECT_EQ(ReadBytes(PathOf("a.xml")), "old a");
+  for (int n = 1; n < kFiles; ++n) EXPECT_FALSE(std::filesystem::exists(PathOf("f" + std::to_string(n) + ".xml")));
+
+  EXPECT_EQ(batch->PublishDataFiles(), S_OK) << "the files failed are written and flushed again";
+  EXPECT_EQ(ReadBytes(PathOf("a.xml")), "new a.xml");
+  EXPECT_EQ(ReadBytes(PathOf("f11.xml")), "new f11.xml");
+  EXPECT_EQ(FolderNames().size(), static_cast<std::size_t>(kFiles)) << "no temporary file left";
+}
+
 TEST_F(DataFiles, ABatchOfManyFilesPutsEachInPlaceWithItsLastContent) {
   com::ComPtr<IDataFileBatch> batch;
   ASSERT_EQ(m_store->QueryInterface(IID_IDataFileBatch, batch.PutVoid()), S_OK);
