@@ -24,8 +24,9 @@ int SyncFile(int fd);
 
 /// Starts writing the file's dirty pages to disk without waiting for them (best effort: a
 /// failure shows at the flush that follows). Files whose write-back was started together are
-/// then flushed with their waits overlapping, their allocations committed to the file system's
-/// journal at once, where a flush of each in turn waits for one commit per file. [any thread]
+/// then flushed with their waits for the disk overlapping (on a journalled file system their
+/// allocations also commit together), where a flush of each in turn waits once per file.
+/// [any thread]
 void StartWriteBack(int fd);
 
 /// Flushes the file at `path` to disk. 0, or the errno of opening or flushing it. [any thread]
