@@ -205,8 +205,8 @@ bool CLibraryIndexEngine::Rebuild() {
 
   for (std::size_t j = 0; j < catalogued.size(); ++j) {
     ReportProgress(static_cast<int>(j * 1000 / total + 1));
-    IndexPackage(catalogued[j], nullptr);
-    if (IsStopRequested() || !IndexSummaryWords(catalogued[j])) {
+    const std::u16string summary = IndexPackage(catalogued[j], nullptr);
+    if (IsStopRequested() || !IndexSummaryWords(summary)) {
       return false;
     }
   }
@@ -222,8 +222,8 @@ bool CLibraryIndexEngine::Rebuild() {
   return true;
 }
 
-void CLibraryIndexEngine::IndexPackage(const std::u16string& guid,
-                                       const std::u16string* installedFolder) {
+std::u16string CLibraryIndexEngine::IndexPackage(const std::u16string& guid,
+                                                 const std::u16string* installedFolder) {
   com::ComPtr<IUnknown> packageNode;
   com::ComPtr<IUnknown> summaryNode;
   com::CallAtBorder([&] {
@@ -232,12 +232,15 @@ void CLibraryIndexEngine::IndexPackage(const std::u16string& guid,
   });
   // The title, the summary and both tests read the nodes just fetched instead of fetching
   // them again.
+  std::u16string filedSummary;
   if (installedFolder == nullptr) {
     // Without both nodes the package node alone may still be read, as the summary asks.
     std::u16string summary = packageNode ? CListreaderProxy::SummaryOfPackageNode(packageNode.Get())
                                          : m_catalogue.GetSummaryString(guid);
     std::lock_guard lock(m_packageListLock);
-    m_sections.packageList.SetSummary(guid, std::move(summary));
+    if (const std::u16string* filed = m_sections.packageList.SetSummary(guid, std::move(summary))) {
+      filedSummary = *filed;
+    }
   }
   const std::u16string title = CListreaderProxy::TitleOfPackageNode(packageNode.Get());
   const bool book = FileBook(guid, IsBookSummary(summaryNode.Get()));
@@ -256,6 +259,7 @@ void CLibraryIndexEngine::IndexPackage(const std::u16string& guid,
   if (description) {
     CKeywordExtractor::ExtractArtists(description.Get(), guid, m_sections.artistIndex);
   }
+  return filedSummary;
 }
 
 void CLibraryIndexEngine::MergeSearchMember(const std::u16string& installedFolder,
@@ -281,10 +285,7 @@ void CLibraryIndexEngine::MergeSearchMember(const std::u16string& installedFolde
   std::remove(copy.c_str());
 }
 
-bool CLibraryIndexEngine::IndexSummaryWords(const std::u16string& guid) {
-  const std::u16string summary = ReadPackageList([&](const CPackageList& list) {
-    return list.CatalogueOnlySummary(guid).value_or(std::u16string());
-  });
+bool CLibraryIndexEngine::IndexSummaryWords(const std::u16string& summary) {
   // The words share one place: a word filed before takes the place by number, and a keyword
   // object is made only for a word filed new. Each is lower-cased into one buffer.
   std::optional<PlaceNumbers> place;
