@@ -203,10 +203,13 @@ bool CLibraryIndexEngine::Rebuild() {
     m_sections.packageList.FlushAdded();
   }
 
+  // Every summary word has the one place of the uninstalled packages: its texts are filed
+  // with the first word, and the tables, which only grow during the pass, keep their numbers.
+  std::optional<PlaceNumbers> uninstalledPlace;
   for (std::size_t j = 0; j < catalogued.size(); ++j) {
     ReportProgress(static_cast<int>(j * 1000 / total + 1));
     const std::u16string summary = IndexPackage(catalogued[j], nullptr);
-    if (IsStopRequested() || !IndexSummaryWords(summary)) {
+    if (IsStopRequested() || !IndexSummaryWords(summary, uninstalledPlace)) {
       return false;
     }
   }
@@ -285,10 +288,10 @@ void CLibraryIndexEngine::MergeSearchMember(const std::u16string& installedFolde
   std::remove(copy.c_str());
 }
 
-bool CLibraryIndexEngine::IndexSummaryWords(const std::u16string& summary) {
+bool CLibraryIndexEngine::IndexSummaryWords(const std::u16string& summary,
+                                            std::optional<PlaceNumbers>& place) {
   // The words share one place: a word filed before takes the place by number, and a keyword
   // object is made only for a word filed new. Each is lower-cased into one buffer.
-  std::optional<PlaceNumbers> place;
   std::u16string lowered;
   bool stopped = false;
   ForEachSummaryWord(summary, [&](std::u16string_view word) {

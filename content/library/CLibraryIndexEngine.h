@@ -13,6 +13,7 @@
 #include "content/catalog/IListreader.h"
 #include "content/library/CIndexFileSet.h"
 #include "content/library/CIndexSections.h"
+#include "content/library/CKeyword.h"
 #include "content/library/CListreaderProxy.h"
 #include "content/store/IPackageStore.h"
 #include "platform/com/ComPtr.h"
@@ -21,6 +22,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -131,8 +133,10 @@ class CLibraryIndexEngine {
   bool FilePublicDomain(const std::u16string& guid, bool publicDomain);
   void MergeSearchMember(const std::u16string& installedFolder, schema::IXmlNode* summary,
                          const std::u16string& title);
-  /// Files the words of a catalogue-only package's summary line; false when a stop ended it.
-  bool IndexSummaryWords(const std::u16string& summary);
+  /// Files the words of a catalogue-only package's summary line at the uninstalled packages'
+  /// place, whose numbers `place` holds once filed (filed here with the first word when it
+  /// holds none); false when a stop ended it.
+  bool IndexSummaryWords(const std::u16string& summary, std::optional<PlaceNumbers>& place);
   void PublishLists();
   void RebuildGroupNames();
   void PostToNotifyees();
