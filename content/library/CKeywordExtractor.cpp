@@ -189,7 +189,7 @@ void CKeywordExtractor::ExtractArtists(schema::IXmlNode* description,
     std::lock_guard lock(description->GetLock());
     for (xmlNodePtr keyword = description->GetNode()->children; keyword != nullptr;
          keyword = keyword->next) {
-      if (IsNerbElement(keyword, "Keyword") && PlainAttributeText(keyword, "ClassificationCode") == u"Artist") {
+      if (IsNerbElement(keyword, "Keyword") && PlainAttributeIs(keyword, "ClassificationCode", u"Artist")) {
         artists.Add(packageGuid, ElementText(keyword));
       }
     }
