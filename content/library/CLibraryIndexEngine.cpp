@@ -235,17 +235,17 @@ std::u16string CLibraryIndexEngine::IndexPackage(const std::u16string& guid,
   });
   // The title, the summary and both tests read the nodes just fetched instead of fetching
   // them again.
+  CListreaderProxy::TitleAndSummary texts = CListreaderProxy::TitleAndSummaryOfPackageNode(packageNode.Get());
+  const std::u16string& title = texts.title;
   std::u16string filedSummary;
   if (installedFolder == nullptr) {
     // Without both nodes the package node alone may still be read, as the summary asks.
-    std::u16string summary = packageNode ? CListreaderProxy::SummaryOfPackageNode(packageNode.Get())
-                                         : m_catalogue.GetSummaryString(guid);
+    std::u16string summary = packageNode ? std::move(texts.summary) : m_catalogue.GetSummaryString(guid);
     std::lock_guard lock(m_packageListLock);
     if (const std::u16string* filed = m_sections.packageList.SetSummary(guid, std::move(summary))) {
       filedSummary = *filed;
     }
   }
-  const std::u16string title = CListreaderProxy::TitleOfPackageNode(packageNode.Get());
   const bool book = FileBook(guid, IsBookSummary(summaryNode.Get()));
   const bool publicDomain = FilePublicDomain(guid, IsPublicDomainPackage(packageNode.Get()));
   const com::ComPtr<schema::IXmlNode> summary = AsXmlNode(summaryNode.Get());
