@@ -131,7 +131,7 @@ void CatalogStore::ResetSharedStore() {
   m_guidList.clear();
   m_listedGuids.clear();
   m_lastListedOfFile.clear();
-  m_hashToFile.clear();
+  m_hashToFile.Clear();
   m_idToGuid.clear();
   m_guidToId.clear();
   // The times go too: kept, the unflushed time of a package whose change was dropped would
@@ -248,14 +248,14 @@ bool CatalogStore::ReadIndexes() {
       }
     }
   }
-  m_hashToFile.clear();
+  m_hashToFile.Clear();
   if (ReadIndexFile(StoreFilePath(m_basePath, StoreFileKind::LookupIndex), bytes, error)) {
     LookupMap hashToFile;
     if (DecodeLookupMap(bytes, hashToFile).empty()) {
-      m_hashToFile = std::move(hashToFile);
+      m_hashToFile.Assign(std::move(hashToFile));
     }
   }
-  return !m_idToGuid.empty() && !m_guidToId.empty() && !m_hashToFile.empty();
+  return !m_idToGuid.empty() && !m_guidToId.empty() && !m_hashToFile.Empty();
 }
 
 HRESULT CatalogStore::RebuildIndexes(IPackageStore* files) {
@@ -264,7 +264,7 @@ HRESULT CatalogStore::RebuildIndexes(IPackageStore* files) {
   }
   {
     const Lock lookup(m_lookupLock);
-    m_hashToFile.clear();
+    m_hashToFile.Clear();
   }
   for (int number = 1;; ++number) {
     com::ComPtr<IStream> stream;
@@ -289,7 +289,7 @@ HRESULT CatalogStore::RebuildIndexes(IPackageStore* files) {
       SetPackageGuidAndTime(Utf16(*code), guidText, Utf16(*time));
       SetPackageId(guidText, Utf16(*code));
       const Lock lookup(m_lookupLock);
-      m_hashToFile[HashGuidText(guidText)] = number;
+      m_hashToFile.Set(HashGuidText(guidText), number);
     }
   }
   m_currentFileNumber = -1;
@@ -303,8 +303,7 @@ void CatalogStore::BuildGuidList() {
   // list reads each pair of files once and the order is the same on every load.
   std::map<std::int32_t, std::vector<std::u16string>> groups;
   for (const auto& [guid, id] : m_guidToId) {
-    const auto entry = m_hashToFile.find(HashGuidText(guid));
-    groups[entry == m_hashToFile.end() ? -1 : entry->second].push_back(guid);
+    groups[m_hashToFile.Find(HashGuidText(guid)).value_or(-1)].push_back(guid);
   }
   m_guidList.clear();
   m_listedGuids.clear();
@@ -488,7 +487,7 @@ HRESULT CatalogStore::WriteIndexes(store::DataFileBatch& batch) {
   }
   {
     const Lock lookup(m_lookupLock);
-    lookupIndex = EncodeLookupMap(m_hashToFile);
+    lookupIndex = EncodeLookupMap(m_hashToFile.Map());
   }
   std::pair<StoreFileKind, std::vector<std::uint8_t>*> writes[] = {
       {StoreFileKind::IdIndex, &idIndex},
@@ -843,10 +842,8 @@ HRESULT CatalogStore::LoadPackageFiles(IPackageStore* files, const std::u16strin
   std::size_t entries = 0;
   {
     const Lock lookup(m_lookupLock);
-    if (const auto entry = m_hashToFile.find(hash); entry != m_hashToFile.end()) {
-      number = entry->second;
-    }
-    entries = m_hashToFile.size();
+    number = m_hashToFile.Find(hash);
+    entries = m_hashToFile.Size();
   }
   const auto leavePair = [&] {
     m_currentFileNumber = -1;
@@ -912,7 +909,7 @@ HRESULT CatalogStore::LoadPackageFiles(IPackageStore* files, const std::u16strin
   m_currentGuid = guidText;
   {
     const Lock lookup(m_lookupLock);
-    m_hashToFile[hash] = newNumber;
+    m_hashToFile.Set(hash, newNumber);
     ListGuid(guid, newNumber);
   }
   m_indexDirty = true;
@@ -1138,18 +1135,14 @@ bool CatalogStore::PackageAt(std::size_t index,
 std::optional<std::int32_t> CatalogStore::FileNumberOf(const std::u16string& guid) {
   const std::int32_t hash = HashGuidText(guid);
   const Lock lookup(m_lookupLock);
-  const auto entry = m_hashToFile.find(hash);
-  if (entry == m_hashToFile.end()) {
-    return std::nullopt;
-  }
-  return entry->second;
+  return m_hashToFile.Find(hash);
 }
 
 bool CatalogStore::PackageExists(const std::u16string& guid) {
   const std::int32_t hash = HashGuidText(guid);
   const Lock lookup(m_lookupLock);
-  const auto entry = m_hashToFile.find(hash);
-  return entry != m_hashToFile.end() && entry->second >= 0 && m_listedGuids.contains(guid);
+  const std::optional<std::int32_t> number = m_hashToFile.Find(hash);
+  return number && *number >= 0 && m_listedGuids.contains(guid);
 }
 
 void CatalogStore::ReadGuidList(const std::function<void(const std::vector<std::u16string>& guids)>& take) {

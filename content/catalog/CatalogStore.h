@@ -8,6 +8,7 @@
 // directly (index files, through a temporary file that is renamed).
 
 #include "content/catalog/IndexFiles.h"
+#include "content/catalog/internal/FileNumberLookup.h"
 #include "content/catalog/internal/PairReadAhead.h"
 #include "content/schema/IXmlNode.h"
 #include "content/store/IPackageStore.h"
@@ -241,7 +242,7 @@ private:
   StringMap m_idToGuid;
   StringMap m_guidToId;
   StringMap m_idToTime;
-  LookupMap m_hashToFile;
+  internal::FileNumberLookup m_hashToFile;
   std::vector<std::u16string> m_guidList; ///< appended to under the lookup lock as well
   /// The GUIDs of m_guidList with their places in it, for lookups; changed with it. Packages
   /// whose hashes collide share a file number, so the lookup map alone cannot tell whether a

@@ -8,11 +8,6 @@ namespace library {
 
 namespace {
 
-int FindOrAddUrl(const std::u16string& text) {
-  CUrlTitleIndex* table = SharedUrlTitleTable();
-  return table ? table->AddUrl(text) : -1;
-}
-
 int FindOrAddTitle(const std::u16string& text) {
   CUrlTitleIndex* table = SharedUrlTitleTable();
   return table ? table->AddTitle(text) : -1;
@@ -65,13 +60,11 @@ void CKeyword::SetAssociation(std::int32_t url, std::int32_t title) {
 }
 
 PlaceNumbers FilePlaceTexts(const std::u16string& url, const std::u16string& title) {
-  PlaceNumbers place;
-  place.title = FindOrAddTitle(title);
-  place.url = FindOrAddUrl(url);
-  const std::u16string page = PageUrlOf(url, place.hasPage);
-  if (place.hasPage) {
-    place.page = FindOrAddUrl(page);
+  if (CUrlTitleIndex* table = SharedUrlTitleTable()) {
+    return table->AddPlace(url, title);
   }
+  PlaceNumbers place;
+  PageUrlOf(url, place.hasPage);
   return place;
 }
 

@@ -5,6 +5,7 @@
 // time]
 
 #include "content/library/BucketMap.h"
+#include "content/library/PlaceNumbers.h"
 
 #include <cstdint>
 #include <string>
@@ -14,15 +15,6 @@
 class CArchive;
 
 namespace library {
-
-/// The numbers a place files under in the shared table: its URL, its title and, for a URL
-/// holding '#', the URL up to its last '#' (the page), filed with the same title.
-struct PlaceNumbers {
-  std::int32_t url = -1;
-  std::int32_t title = -1;
-  bool hasPage = false;
-  std::int32_t page = -1;
-};
 
 /// Finds or adds the texts of a place in the shared table (title, URL, page, in that order);
 /// -1 for each without a table.

@@ -53,23 +53,23 @@ void CKeywordExtractor::WithKeyword(std::u16string_view text, PagePlace& place, 
   file(*keyword);
 }
 
-void CKeywordExtractor::Merge(CKeywordIndex& index, PlaceKeyword& keyword) {
+void CKeywordExtractor::Merge(CKeywordIndex::MergeRun& run, PlaceKeyword& keyword) {
   try {
-    index.Merge(keyword);
+    run.Merge(keyword);
   } catch (const std::bad_alloc&) {
   }
 }
 
 void CKeywordExtractor::AddEntries(PagePlace& place) {
   using Title = PagePlace::Title;
-  const auto intoKeywords = [this](PlaceKeyword& keyword) { Merge(m_keywords, keyword); };
+  const auto intoKeywords = [this](PlaceKeyword& keyword) { Merge(m_runs->keywords, keyword); };
   WithKeyword(place.TitleText(Title::Own), place, Title::Own, intoKeywords);
   WithKeyword(place.TitleText(Title::Package), place, Title::Package, intoKeywords);
   // The runs of letters and digits of the package title, in both indexes.
   ForEachRun(place.TitleText(Title::Package), IsLetterOrDigit, [&](std::u16string_view word) {
     WithKeyword(word, place, Title::Combined, [this](PlaceKeyword& keyword) {
-      Merge(m_keywords, keyword);
-      Merge(m_search, keyword);
+      Merge(m_runs->keywords, keyword);
+      Merge(m_runs->search, keyword);
     });
   });
 }
@@ -82,10 +82,10 @@ void CKeywordExtractor::AddClassifiedEntries(std::u16string_view value, const st
       m_classifications.AddKeyword(code, classified);
     } catch (const std::bad_alloc&) {
     }
-    Merge(m_keywords, classified);
+    Merge(m_runs->keywords, classified);
   });
   const auto intoSearch = [&](std::u16string_view word) {
-    WithKeyword(word, place, Title::Combined, [this](PlaceKeyword& keyword) { Merge(m_search, keyword); });
+    WithKeyword(word, place, Title::Combined, [this](PlaceKeyword& keyword) { Merge(m_runs->search, keyword); });
   };
   ForEachWord(value, intoSearch);
   if (place.KindWordsFiled()) {
@@ -166,11 +166,16 @@ bool CKeywordExtractor::ExtractFromSummary(schema::IXmlNode* summary,
     if (description != nullptr) {
       descriptionLock = std::unique_lock(description->GetLock());
     }
+    // After the nodes' locks, as every other path that holds a node and an index takes them.
+    MergeRuns runs{CKeywordIndex::MergeRun(m_keywords), CKeywordIndex::MergeRun(m_search)};
+    m_runs = &runs;
     const Package package{packageGuid, packageTitle, isBook, isPublicDomain};
     const std::u16string none;
     Walk(summary->GetNode(), description ? description->GetNode() : nullptr, package, none, none);
+    m_runs = nullptr;
     return true;
   } catch (...) {
+    m_runs = nullptr;
     return false;
   }
 }
@@ -184,7 +189,7 @@ void CKeywordExtractor::ExtractArtists(schema::IXmlNode* description,
     std::lock_guard lock(description->GetLock());
     for (xmlNodePtr keyword = description->GetNode()->children; keyword != nullptr;
          keyword = keyword->next) {
-      if (IsNerbElement(keyword, "Keyword") && PlainAttributeText(keyword, "ClassificationCode") == u"Artist") {
+      if (IsNerbElement(keyword, "Keyword") && PlainAttributeIs(keyword, "ClassificationCode", u"Artist")) {
         artists.Add(packageGuid, ElementText(keyword));
       }
     }

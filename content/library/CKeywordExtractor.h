@@ -6,8 +6,10 @@
 //
 // Each text is read once and its words are views into it, lower-cased one after the other
 // into one buffer: a string is made only where an index files a word new.
-// [index engine thread; each target takes its own lock per operation]
+// [index engine thread; the keyword and search indexes are held for the whole of a walk, the
+// other targets lock per operation]
 
+#include "content/library/CKeywordIndex.h"
 #include "content/library/PagePlace.h"
 #include "content/library/PlaceKeyword.h"
 
@@ -24,7 +26,6 @@ namespace library {
 
 class CArtistIndex;
 class CClassificationIndex;
-class CKeywordIndex;
 
 class CKeywordExtractor {
  public:
@@ -72,13 +73,20 @@ class CKeywordExtractor {
   /// `title`; nothing when none could be made for want of memory.
   template <class File>
   void WithKeyword(std::u16string_view text, PagePlace& place, PagePlace::Title title, File&& file);
-  /// Merges the keyword into `index`; a keyword that could not be filed for want of memory is
-  /// left out.
-  static void Merge(CKeywordIndex& index, PlaceKeyword& keyword);
+  /// Merges the keyword through `run`; a keyword that could not be filed for want of memory
+  /// is left out.
+  static void Merge(CKeywordIndex::MergeRun& run, PlaceKeyword& keyword);
+
+  /// The merges into the keyword and the search index during a walk, each index held once.
+  struct MergeRuns {
+    CKeywordIndex::MergeRun keywords;
+    CKeywordIndex::MergeRun search;
+  };
 
   CClassificationIndex& m_classifications;
   CKeywordIndex& m_keywords;
   CKeywordIndex& m_search;
+  MergeRuns* m_runs = nullptr; ///< while ExtractFromSummary walks
   // The lower-cased text of the keyword being filed.
   std::u16string m_lowered;
 };

@@ -152,6 +152,10 @@ void CKeywordIndex::Merge(com::ComPtr<CKeywordObject> keyword) {
 
 void CKeywordIndex::Merge(PlaceKeyword& keyword) {
   std::lock_guard lock(m_lock);
+  MergeHeld(keyword);
+}
+
+void CKeywordIndex::MergeHeld(PlaceKeyword& keyword) {
   const std::u16string_view text = keyword.Text();
   CKeywordObject* filed = Find(text);
   if (filed == nullptr) {

@@ -38,6 +38,20 @@ class CKeywordIndex {
   /// Merge of a keyword of one place: merged by number into the keyword filed under its text,
   /// else its object filed when the text is all letters and digits.
   void Merge(PlaceKeyword& keyword);
+
+  /// Holds the index's lock for a run of merges from one thread, such as a package's keywords,
+  /// so that each merge does not take it again. Other calls from the holding thread still
+  /// work (the lock is re-entrant); other threads wait until the run ends.
+  class MergeRun {
+   public:
+    explicit MergeRun(CKeywordIndex& index) : m_index(index), m_hold(index.m_lock) {}
+    /// Merge(PlaceKeyword&) under the run's hold.
+    void Merge(PlaceKeyword& keyword) { m_index.MergeHeld(keyword); }
+
+   private:
+    CKeywordIndex& m_index;
+    std::lock_guard<std::recursive_mutex> m_hold;
+  };
   /// The object filed under exactly `text`, or null.
   com::ComPtr<CKeywordObject> Lookup(const std::u16string& text) const;
   std::size_t Count() const;
@@ -67,6 +81,8 @@ class CKeywordIndex {
   /// Merges the keyword into the one filed under `text`, or files it there when none is and
   /// `fileNew` allows.
   void FileOrMerge(const std::u16string& text, com::ComPtr<CKeywordObject> keyword, bool fileNew);
+  /// Merge(PlaceKeyword&) with the lock held.
+  void MergeHeld(PlaceKeyword& keyword);
   /// The object filed under exactly `text`, or null.
   CKeywordObject* Find(std::u16string_view text) const;
   /// Files `keyword` under `text`, replacing what was filed there.

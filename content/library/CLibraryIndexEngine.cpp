@@ -203,10 +203,13 @@ bool CLibraryIndexEngine::Rebuild() {
     m_sections.packageList.FlushAdded();
   }
 
+  // Every summary word has the one place of the uninstalled packages: its texts are filed
+  // with the first word, and the tables, which only grow during the pass, keep their numbers.
+  std::optional<PlaceNumbers> uninstalledPlace;
   for (std::size_t j = 0; j < catalogued.size(); ++j) {
     ReportProgress(static_cast<int>(j * 1000 / total + 1));
-    IndexPackage(catalogued[j], nullptr);
-    if (IsStopRequested() || !IndexSummaryWords(catalogued[j])) {
+    const std::u16string summary = IndexPackage(catalogued[j], nullptr);
+    if (IsStopRequested() || !IndexSummaryWords(summary, uninstalledPlace)) {
       return false;
     }
   }
@@ -222,8 +225,8 @@ bool CLibraryIndexEngine::Rebuild() {
   return true;
 }
 
-void CLibraryIndexEngine::IndexPackage(const std::u16string& guid,
-                                       const std::u16string* installedFolder) {
+std::u16string CLibraryIndexEngine::IndexPackage(const std::u16string& guid,
+                                                 const std::u16string* installedFolder) {
   com::ComPtr<IUnknown> packageNode;
   com::ComPtr<IUnknown> summaryNode;
   com::CallAtBorder([&] {
@@ -232,14 +235,17 @@ void CLibraryIndexEngine::IndexPackage(const std::u16string& guid,
   });
   // The title, the summary and both tests read the nodes just fetched instead of fetching
   // them again.
+  CListreaderProxy::TitleAndSummary texts = CListreaderProxy::TitleAndSummaryOfPackageNode(packageNode.Get());
+  const std::u16string& title = texts.title;
+  std::u16string filedSummary;
   if (installedFolder == nullptr) {
     // Without both nodes the package node alone may still be read, as the summary asks.
-    std::u16string summary = packageNode ? CListreaderProxy::SummaryOfPackageNode(packageNode.Get())
-                                         : m_catalogue.GetSummaryString(guid);
+    std::u16string summary = packageNode ? std::move(texts.summary) : m_catalogue.GetSummaryString(guid);
     std::lock_guard lock(m_packageListLock);
-    m_sections.packageList.SetSummary(guid, std::move(summary));
+    if (const std::u16string* filed = m_sections.packageList.SetSummary(guid, std::move(summary))) {
+      filedSummary = *filed;
+    }
   }
-  const std::u16string title = CListreaderProxy::TitleOfPackageNode(packageNode.Get());
   const bool book = FileBook(guid, IsBookSummary(summaryNode.Get()));
   const bool publicDomain = FilePublicDomain(guid, IsPublicDomainPackage(packageNode.Get()));
   const com::ComPtr<schema::IXmlNode> summary = AsXmlNode(summaryNode.Get());
@@ -256,6 +262,7 @@ void CLibraryIndexEngine::IndexPackage(const std::u16string& guid,
   if (description) {
     CKeywordExtractor::ExtractArtists(description.Get(), guid, m_sections.artistIndex);
   }
+  return filedSummary;
 }
 
 void CLibraryIndexEngine::MergeSearchMember(const std::u16string& installedFolder,
@@ -281,13 +288,10 @@ void CLibraryIndexEngine::MergeSearchMember(const std::u16string& installedFolde
   std::remove(copy.c_str());
 }
 
-bool CLibraryIndexEngine::IndexSummaryWords(const std::u16string& guid) {
-  const std::u16string summary = ReadPackageList([&](const CPackageList& list) {
-    return list.CatalogueOnlySummary(guid).value_or(std::u16string());
-  });
+bool CLibraryIndexEngine::IndexSummaryWords(const std::u16string& summary,
+                                            std::optional<PlaceNumbers>& place) {
   // The words share one place: a word filed before takes the place by number, and a keyword
   // object is made only for a word filed new. Each is lower-cased into one buffer.
-  std::optional<PlaceNumbers> place;
   std::u16string lowered;
   bool stopped = false;
   ForEachSummaryWord(summary, [&](std::u16string_view word) {

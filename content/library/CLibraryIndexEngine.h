@@ -13,6 +13,7 @@
 #include "content/catalog/IListreader.h"
 #include "content/library/CIndexFileSet.h"
 #include "content/library/CIndexSections.h"
+#include "content/library/CKeyword.h"
 #include "content/library/CListreaderProxy.h"
 #include "content/store/IPackageStore.h"
 #include "platform/com/ComPtr.h"
@@ -21,6 +22,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -122,14 +124,19 @@ class CLibraryIndexEngine {
   void ThreadMain();
   /// One pass; false when a stop ended it (nothing saved). The caller holds the pass lock.
   bool Rebuild();
-  void IndexPackage(const std::u16string& guid, const std::u16string* installedFolder);
+  /// Indexes the package, installed in `installedFolder` or, for null, catalogue-only; for a
+  /// catalogue-only one, returns the summary line its list entry now holds (empty for none).
+  std::u16string IndexPackage(const std::u16string& guid, const std::u16string* installedFolder);
   /// Files `book` in the book list when true, and returns it.
   bool FileBook(const std::u16string& guid, bool book);
   /// Stores `publicDomain` in the public-domain list, and returns it.
   bool FilePublicDomain(const std::u16string& guid, bool publicDomain);
   void MergeSearchMember(const std::u16string& installedFolder, schema::IXmlNode* summary,
                          const std::u16string& title);
-  bool IndexSummaryWords(const std::u16string& guid);
+  /// Files the words of a catalogue-only package's summary line at the uninstalled packages'
+  /// place, whose numbers `place` holds once filed (filed here with the first word when it
+  /// holds none); false when a stop ended it.
+  bool IndexSummaryWords(const std::u16string& summary, std::optional<PlaceNumbers>& place);
   void PublishLists();
   void RebuildGroupNames();
   void PostToNotifyees();

@@ -151,19 +151,37 @@ std::u16string CListreaderProxy::GetSummaryString(const std::u16string& guid) {
   return SummaryOfPackageNode(node.Get());
 }
 
+namespace {
+
+/// The package's Nerb:Summary, else its title and publisher joined by " - "; the title is the
+/// one given, or read here when none is.
+std::u16string SummaryLineOf(xmlNodePtr package, const std::u16string* title) {
+  bool found = false;
+  std::u16string summary = ChildText(package, "Summary", &found);
+  if (found) {
+    return summary;
+  }
+  std::u16string line = title ? *title : ChildText(package, "Title");
+  const std::u16string publisher = ChildText(package, "Publisher");
+  if (!line.empty() && !publisher.empty()) {
+    line += u" - ";
+  }
+  line += publisher;
+  return line;
+}
+
+} // namespace
+
 std::u16string CListreaderProxy::SummaryOfPackageNode(IUnknown* node) {
+  return ReadNode(node, [](xmlNodePtr package) { return SummaryLineOf(package, nullptr); });
+}
+
+CListreaderProxy::TitleAndSummary CListreaderProxy::TitleAndSummaryOfPackageNode(IUnknown* node) {
   return ReadNode(node, [](xmlNodePtr package) {
-    bool found = false;
-    std::u16string summary = ChildText(package, "Summary", &found);
-    if (found) {
-      return summary;
-    }
-    std::u16string line = ChildText(package, "Title");
-    const std::u16string publisher = ChildText(package, "Publisher");
-    if (!line.empty() && !publisher.empty()) {
-      line += u" - ";
-    }
-    return line + publisher;
+    TitleAndSummary texts;
+    texts.title = ChildText(package, "Title");
+    texts.summary = SummaryLineOf(package, &texts.title);
+    return texts;
   });
 }
 

@@ -56,6 +56,13 @@ class CListreaderProxy {
   std::u16string GetSummaryString(const std::u16string& guid);
   /// The same read from a package node already fetched (empty for null).
   static std::u16string SummaryOfPackageNode(IUnknown* package);
+  /// A package node's title and summary line, as TitleOfPackageNode and SummaryOfPackageNode
+  /// give them, read under one hold of the node's lock (both empty for null).
+  struct TitleAndSummary {
+    std::u16string title;
+    std::u16string summary;
+  };
+  static TitleAndSummary TitleAndSummaryOfPackageNode(IUnknown* package);
   /// The title of the package tree node that lists the package (by its package code).
   std::u16string GetPackageTreeTitle(const std::u16string& guid);
   /// The package's price text from the web service (blocks the caller for the download).

@@ -145,12 +145,16 @@ void CPackageList::UpdateCatalogueOnly() {
   }
 }
 
-void CPackageList::SetSummary(const std::u16string& guid, std::u16string summary) {
+const std::u16string* CPackageList::SetSummary(const std::u16string& guid, std::u16string summary) {
   Summary* entry = m_summaries.Find(guid);
-  if (entry != nullptr && entry->toCome) {
+  if (entry == nullptr) {
+    return nullptr;
+  }
+  if (entry->toCome) {
     entry->text = std::move(summary);
     entry->toCome = false;
   }
+  return &entry->text;
 }
 
 std::optional<std::u16string> CPackageList::CatalogueOnlySummary(const std::u16string& guid) const {

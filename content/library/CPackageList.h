@@ -38,8 +38,10 @@ class CPackageList {
   /// their package nodes anyway, so that each package file is read once per pass.
   void UpdateCatalogueOnly();
   /// The summary of a newly seen catalogue-only package whose summary is still to come;
-  /// nothing for any other GUID.
-  void SetSummary(const std::u16string& guid, std::u16string summary);
+  /// nothing for any other GUID. Returns the summary CatalogueOnlySummary now gives (the one
+  /// set, or the one filed before), or null for a GUID that is not catalogue-only; valid
+  /// until the list next changes.
+  const std::u16string* SetSummary(const std::u16string& guid, std::u16string summary);
   /// Appends the added list to the indexed list and empties it.
   void FlushAdded();
   /// The record of the i-th added GUID; false when it has none.

@@ -16,8 +16,7 @@ void SetSharedUrlTitleTable(CUrlTitleIndex* table) { g_sharedTable.store(table);
 
 CUrlTitleIndex* SharedUrlTitleTable() { return g_sharedTable.load(); }
 
-int CUrlTitleIndex::AddUrl(const std::u16string& text) {
-  std::lock_guard lock(m_lock);
+int CUrlTitleIndex::AddUrlLocked(std::u16string_view text) {
   const int count = m_urls.Count();
   const int number = m_urls.Add(text);
   if (number == count) {
@@ -27,14 +26,37 @@ int CUrlTitleIndex::AddUrl(const std::u16string& text) {
   return number;
 }
 
-int CUrlTitleIndex::AddTitle(const std::u16string& text) {
-  std::lock_guard lock(m_lock);
+int CUrlTitleIndex::AddTitleLocked(std::u16string_view text) {
   const int count = m_titles.Count();
   const int number = m_titles.Add(text);
   if (number == count) {
     m_changed = true;
   }
   return number;
+}
+
+int CUrlTitleIndex::AddUrl(const std::u16string& text) {
+  std::lock_guard lock(m_lock);
+  return AddUrlLocked(text);
+}
+
+int CUrlTitleIndex::AddTitle(const std::u16string& text) {
+  std::lock_guard lock(m_lock);
+  return AddTitleLocked(text);
+}
+
+PlaceNumbers CUrlTitleIndex::AddPlace(const std::u16string& url, const std::u16string& title) {
+  std::lock_guard lock(m_lock);
+  PlaceNumbers place;
+  place.title = AddTitleLocked(title);
+  place.url = AddUrlLocked(url);
+  // The page links know already whether the URL holds '#': its text is searched again only
+  // when it does, for the page's text.
+  place.hasPage = m_links.PageOf(place.url) != UrlPageLinks::kNoPage;
+  if (place.hasPage) {
+    place.page = AddUrlLocked(std::u16string_view(url).substr(0, url.rfind(u'#')));
+  }
+  return place;
 }
 
 int CUrlTitleIndex::FindUrl(const std::u16string& text) const {

@@ -5,10 +5,12 @@
 // while queries read texts by number. [any thread]
 
 #include "content/library/CStringTable.h"
+#include "content/library/PlaceNumbers.h"
 #include "content/library/UrlPageLinks.h"
 
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace library {
@@ -21,6 +23,10 @@ class CUrlTitleIndex {
   /// tables changed).
   int AddUrl(const std::u16string& text);
   int AddTitle(const std::u16string& text);
+  /// Finds or adds the texts of a place, as AddTitle and AddUrl would one after the other,
+  /// under one hold of the lock: the title, the URL and, for a URL holding '#', its page
+  /// (the URL up to its last '#'), in that order.
+  PlaceNumbers AddPlace(const std::u16string& url, const std::u16string& title);
   /// The number of the text, or -1.
   int FindUrl(const std::u16string& text) const;
   int FindTitle(const std::u16string& text) const;
@@ -50,6 +56,9 @@ class CUrlTitleIndex {
 
  private:
   void Serialize(CArchive& ar);
+  /// AddUrl and AddTitle with the lock held.
+  int AddUrlLocked(std::u16string_view text);
+  int AddTitleLocked(std::u16string_view text);
 
   mutable std::recursive_mutex m_lock;
   CStringTable m_urls;

@@ -9,12 +9,12 @@ constexpr char kNerbNamespace[] = "urn:schemas-corvane:nerb";
 } // namespace
 
 // The local name first: the pass asks of each child whether it is one of a few elements, and
-// most answers are settled by the name's first bytes, while every element of a catalogue file
-// shares the long namespace.
+// most answers are settled by the name's first byte, compared here before any call, while
+// every element of a catalogue file shares the long namespace.
 bool IsNerbElement(const xmlNode* node, const char* localName) {
-  return node->type == XML_ELEMENT_NODE && node->ns != nullptr && node->name != nullptr &&
-         node->ns->href != nullptr &&
-         std::strcmp(reinterpret_cast<const char*>(node->name), localName) == 0 &&
+  const auto* name = reinterpret_cast<const char*>(node->name);
+  return node->type == XML_ELEMENT_NODE && node->ns != nullptr && name != nullptr &&
+         node->ns->href != nullptr && name[0] == localName[0] && std::strcmp(name, localName) == 0 &&
          std::strcmp(reinterpret_cast<const char*>(node->ns->href), kNerbNamespace) == 0;
 }
 

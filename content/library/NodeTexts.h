@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace library {
 
@@ -16,5 +17,9 @@ std::u16string ElementText(const xmlNode* element);
 
 /// The value of the attribute `name` in no namespace of `element`, or none without one.
 std::optional<std::u16string> PlainAttributeText(const xmlNode* element, const char* name);
+
+/// Whether PlainAttributeText(element, name) is `value`, told without making the text when
+/// the value is one text node of ASCII.
+bool PlainAttributeIs(const xmlNode* element, const char* name, std::u16string_view value);
 
 } // namespace library

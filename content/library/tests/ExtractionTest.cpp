@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 namespace library {
 namespace {
 
@@ -243,6 +246,13 @@ TEST_F(ExtractionTest, CatalogueReadersGiveTitleSummaryAndTreeTitle) {
 }
 
 TEST_F(ExtractionTest, SummaryLineFromSummaryTitleAndPublisher) {
+  // The title and the line read together from the package node, as the index pass reads them.
+  const auto packageTexts = [this] {
+    com::ComPtr<IUnknown> node;
+    EXPECT_EQ(m_catalogue.GetPackageNode(kGuid16, node.Put()), S_OK);
+    CListreaderProxy::TitleAndSummary texts = CListreaderProxy::TitleAndSummaryOfPackageNode(node.Get());
+    return std::pair(std::move(texts.title), std::move(texts.summary));
+  };
   struct Case {
     std::string children;
     std::u16string line;
@@ -256,6 +266,7 @@ TEST_F(ExtractionTest, SummaryLineFromSummaryTitleAndPublisher) {
     SCOPED_TRACE(c.children);
     ASSERT_EQ(m_store->WriteNode(MakeNode(PackageWithKeywords("T", c.children)).Get()), S_OK);
     EXPECT_EQ(m_catalogue.GetSummaryString(kGuid16), c.line);
+    EXPECT_EQ(packageTexts(), (std::pair<std::u16string, std::u16string>(u"T", c.line)));
   }
   ASSERT_EQ(m_store->WriteNode(
                 MakeNode(std::string("<Nerb:Package") + kNs + " GUID=\"" + kGuid +
@@ -263,6 +274,10 @@ TEST_F(ExtractionTest, SummaryLineFromSummaryTitleAndPublisher) {
                     .Get()),
             S_OK);
   EXPECT_EQ(m_catalogue.GetSummaryString(kGuid16), u"Only");
+  EXPECT_EQ(packageTexts(), (std::pair<std::u16string, std::u16string>(u"", u"Only")));
+  const CListreaderProxy::TitleAndSummary none = CListreaderProxy::TitleAndSummaryOfPackageNode(nullptr);
+  EXPECT_EQ(none.title, u"");
+  EXPECT_EQ(none.summary, u"");
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <vector>
 
 namespace library {
@@ -65,6 +66,42 @@ TEST_F(KeywordTest, PlaceOnAPageIsAlsoFiledUnderThePage) {
   ASSERT_EQ(keyword->HasUrl(Text(u"x-nerb://package.{A}/page1.xml#Other").bstr, &found), S_OK);
   EXPECT_EQ(found, TRUE);
   EXPECT_EQ(TitleFor(*keyword, u"x-nerb://package.{B}/page1.xml"), u"<none>");
+}
+
+TEST_F(KeywordTest, PlaceTextsAreFiledTitleThenUrlThenPage) {
+  struct Case {
+    const char* what;
+    std::vector<std::u16string> filedBefore; ///< URLs in the table before the place
+    std::u16string url;
+    std::u16string page; ///< empty for a URL without '#'
+    std::vector<std::u16string> urls; ///< the URL table after the place
+  };
+  const Case cases[] = {
+      {"a page", {}, kPage, u"", {kPage}},
+      {"an element of a new page", {}, kElement, kPage, {kElement, kPage}},
+      {"an element of a page filed before", {kPage}, kElement, kPage, {kPage, kElement}},
+      {"an element filed before", {kElement}, kElement, kPage, {kElement, kPage}},
+      {"a place up to the last '#'", {}, u"p.xml#a#b", u"p.xml#a", {u"p.xml#a#b", u"p.xml#a"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_table.Clear();
+    m_table.AddTitle(u"Before");
+    for (const std::u16string& url : c.filedBefore) {
+      m_table.AddUrl(url);
+    }
+    const PlaceNumbers place = FilePlaceTexts(c.url, u"Title");
+    EXPECT_EQ(m_table.CopyTitles(), (std::vector<std::u16string>{u"Before", u"Title"}));
+    EXPECT_EQ(m_table.CopyUrls(), c.urls);
+    EXPECT_EQ(place.title, 1);
+    EXPECT_EQ(place.url, m_table.FindUrl(c.url));
+    EXPECT_EQ(place.hasPage, !c.page.empty());
+    EXPECT_EQ(place.page, c.page.empty() ? -1 : m_table.FindUrl(c.page));
+    const PlaceNumbers again = FilePlaceTexts(c.url, u"Title");
+    EXPECT_EQ(std::tie(again.url, again.title, again.hasPage, again.page),
+              std::tie(place.url, place.title, place.hasPage, place.page));
+    EXPECT_EQ(m_table.CopyUrls(), c.urls) << "a place filed again adds nothing";
+  }
 }
 
 TEST_F(KeywordTest, LastTitleWinsButAMergeNeverOverrides) {

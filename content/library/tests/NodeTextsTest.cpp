@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace library {
 namespace {
@@ -70,6 +71,14 @@ TEST(NodeTexts, PlainAttributeTextIsTheValueInNoNamespace) {
     SCOPED_TRACE(c.xml);
     const ParsedDocument document = Parsed(c.xml);
     EXPECT_EQ(PlainAttributeText(RootOf(document), c.name), c.value);
+    // The comparison in place tells what comparing the text would, for the value itself, its
+    // prefixes and extensions, and the other cases' values.
+    const std::u16string_view others[] = {u"p1.xml", u"p1.xm", u"p1.xmlx", u"", u"plain", u"B\u00E4r&B",
+                                          u"B\u00E4r&", u"fixed.xml", u"xenty"};
+    for (const std::u16string_view other : others) {
+      EXPECT_EQ(PlainAttributeIs(RootOf(document), c.name, other), c.value == other)
+          << std::string(other.begin(), other.end());
+    }
   }
 }
 

@@ -145,8 +145,15 @@ TEST_F(PackageListImportTest, SummariesStillToComeAreAskedOfTheCatalogueWhenSave
   }
   ASSERT_TRUE(Import(List(Entry("{A}", "a"))));
   // The pass gave {C} its summary; {D}'s is still to come when the list is saved.
-  m_list.SetSummary(u"{C}", u"Given");
-  m_list.SetSummary(u"{C}", u"Given again, and ignored");
+  // Each call answers with the summary the entry holds after it, as CatalogueOnlySummary.
+  const std::u16string* filed = m_list.SetSummary(u"{C}", u"Given");
+  ASSERT_NE(filed, nullptr);
+  EXPECT_EQ(*filed, u"Given");
+  filed = m_list.SetSummary(u"{C}", u"Given again, and ignored");
+  ASSERT_NE(filed, nullptr);
+  EXPECT_EQ(*filed, u"Given");
+  EXPECT_EQ(m_list.SetSummary(u"{A}", u"Installed, so no entry"), nullptr);
+  EXPECT_EQ(m_list.SetSummary(u"{E}", u"Not catalogued"), nullptr);
   const std::string idx = m_data.Path() + "/PackageList.idx";
   ASSERT_TRUE(m_list.Save(idx));
   EXPECT_TRUE(m_list.NewlySeen().empty());
