@@ -43,9 +43,13 @@ struct alignas(kGranule) Slab {
   Slab* prev = nullptr;             // in the owner's list of slabs with room
   Slab* next = nullptr;
   bool listed = false;
+  bool kept = false;                // empty and counted in its class's keptEmpty
 
   bool HasRoom() const { return freeBlocks || bumped < capacity; }
 };
+
+// Blocks of 64 bytes (song events) each fill one cache line.
+static_assert(sizeof(Slab) == 64);
 
 Slab* SlabOf(void* block) {
   return reinterpret_cast<Slab*>(reinterpret_cast<std::uintptr_t>(block) & ~(kSlabBytes - 1));
@@ -96,6 +100,24 @@ struct SizeClass {
   SpinLock lock;
   const std::size_t blockSize;
   Slab* withRoom = nullptr;  // slabs that can hand out a block, the newest first
+  // Empty slabs kept for the next blocks: against a song that frees and allocates one event
+  // over and over, and for the next song, which takes them instead of slabs mapped again (the
+  // system zeroes a new slab's 2 MB on first touch).
+  std::size_t keptEmpty = 0;
+
+  // Keeps the emptied `slab`; false when the class keeps enough.
+  bool KeepEmpty(Slab* slab) {
+    if (keptEmpty == kEmptySlabsKeptPerClass) return false;
+    ++keptEmpty;
+    slab->kept = true;
+    return true;
+  }
+  // A kept slab hands out a block again.
+  void Unkeep(Slab* slab) {
+    if (!slab->kept) return;
+    slab->kept = false;
+    --keptEmpty;
+  }
 
   void Link(Slab* slab) {
     slab->prev = nullptr;
@@ -128,6 +150,7 @@ struct SizeClass {
         RT_UNPOISON(next, run * blockSize);
         for (std::size_t i = 0; i < run; ++i, next += blockSize) blocks[given + i] = next;
         given += run;
+        Unkeep(slab);
         slab->bumped += run;
         slab->live += run;
         if (!slab->HasRoom()) Unlink(slab);
@@ -158,6 +181,7 @@ struct SizeClass {
       block = reinterpret_cast<std::uint8_t*>(slab + 1) + slab->bumped++ * blockSize;
       RT_UNPOISON(block, blockSize);
     }
+    Unkeep(slab);
     ++slab->live;
     if (!slab->HasRoom()) Unlink(slab);
     return block;
@@ -173,9 +197,7 @@ struct SizeClass {
     --slab->live;
     if (!slab->listed) Link(slab);
     if (slab->live != 0) return;
-    // An empty slab goes back to the system unless it is the only one with room, which is
-    // kept against a song that frees and allocates one event over and over.
-    if (slab->prev || slab->next) {
+    if (!KeepEmpty(slab)) {
       Unlink(slab);
       UnmapSlab(slab);
       return;

@@ -4,8 +4,9 @@
 // each for a large file: taken one by one from the heap they cost most of an import (a heap
 // call each, and a page fault for every few dozen). The pool carves blocks of one size class
 // out of 2 MB slabs (huge pages where the system gives them) and keeps freed blocks for the
-// next allocation of their class; a slab whose blocks are all free goes back to the system, so
-// closing a song gives its memory back.
+// next allocation of their class. A slab whose blocks are all free goes back to the system, so
+// closing a song gives its memory back, except for a few kept for the next song: a slab mapped
+// again costs the system's zeroing of its 2 MB on first touch, a tenth of an import's time.
 //
 // Every block finds its slab from its address, so any thread may free any block, events may
 // move between songs, undo records and the clipboard, and nothing has to know which song
@@ -23,6 +24,10 @@ namespace rt {
 
 /// Blocks up to this size come from the pool; larger ones from the heap.
 inline constexpr std::size_t kMaxPooledBlock = 128;
+
+/// Empty slabs (2 MB each) a size class keeps for reuse; more go back to the system. A song of
+/// a hundred thousand events holds two slabs of events and two of list slots.
+inline constexpr std::size_t kEmptySlabsKeptPerClass = 2;
 
 /// A block of `size` bytes (aligned to 16), or null when memory runs out. [any thread]
 void* AllocatePooled(std::size_t size) noexcept;

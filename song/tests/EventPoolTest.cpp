@@ -9,8 +9,11 @@
 namespace song {
 namespace {
 
-// More events than a slab holds, so that several slabs are in play.
-constexpr std::size_t kManyBlocks = 100'000;
+// More events than a slab holds, so that several slabs are in play: more slabs than the pool
+// keeps empty.
+constexpr std::size_t kManyBlocks = 400'000;
+// The empty slabs the pool may keep of the two classes (events, slots).
+constexpr std::size_t kKeptSlabs = 2 * rt::kEmptySlabsKeptPerClass;
 
 TEST(SlabPool, SongEventsAndListSlotsComeFromThePoolOutsideAddressSanitizer) {
   const std::size_t before = rt::PooledSlabCount();
@@ -19,11 +22,13 @@ TEST(SlabPool, SongEventsAndListSlotsComeFromThePoolOutsideAddressSanitizer) {
     for (std::size_t i = 0; i < kManyBlocks; ++i) events.AddTail(NewSongEvent());
     EXPECT_EQ(events.GetCount(), kManyBlocks);
     if (rt::kPoolEnabled)
-      EXPECT_GT(rt::PooledSlabCount(), before + 2) << "6.4 MB of events and 3.2 MB of slots";
+      EXPECT_GT(rt::PooledSlabCount(), before + kKeptSlabs)
+          << "25.6 MB of events and 19.2 MB of slots";
     else
       EXPECT_EQ(rt::PooledSlabCount(), before) << "under AddressSanitizer events use the heap";
   }
-  EXPECT_LE(rt::PooledSlabCount(), before + 2) << "a deleted list gives its slabs back";
+  EXPECT_LE(rt::PooledSlabCount(), before + kKeptSlabs)
+      << "a deleted list gives its slabs back";
 }
 
 } // namespace

@@ -16,8 +16,9 @@
 namespace rt {
 namespace {
 
-// More blocks of one class than a slab holds, so that several slabs are in play.
-constexpr std::size_t kManyBlocks = 100'000;
+// More blocks of one class than a slab holds, so that several slabs are in play: more slabs
+// than the pool keeps empty.
+constexpr std::size_t kManyBlocks = 400'000;
 
 TEST(SlabPool, AnEmptiedSlabHandsOutAdjacentBlocksAgain) {
   if (!kPoolEnabled) GTEST_SKIP() << "the pool is off under AddressSanitizer";
@@ -57,13 +58,29 @@ TEST(SlabPool, EmptySlabsGoBackToTheSystemAndFreedBlocksAreReused) {
   const std::size_t before = PooledSlabCount();
   std::vector<void*> blocks;
   for (std::size_t i = 0; i < kManyBlocks; ++i) blocks.push_back(AllocatePooled(48));
-  EXPECT_GT(PooledSlabCount(), before + 1) << "4.8 MB of blocks need three slabs";
+  EXPECT_GT(PooledSlabCount(), before + kEmptySlabsKeptPerClass) << "19.2 MB of blocks need ten slabs";
   // A freed block is the next one handed out.
   FreePooled(blocks[500], 48);
   void* again = AllocatePooled(48);
   EXPECT_EQ(again, blocks[500]);
   for (void* block : blocks) FreePooled(block, 48);
-  EXPECT_LE(PooledSlabCount(), before + 1) << "at most one empty slab is kept per class";
+  EXPECT_LE(PooledSlabCount(), before + kEmptySlabsKeptPerClass)
+      << "a class keeps a few empty slabs";
+}
+
+TEST(SlabPool, KeptEmptySlabsServeTheNextBlocks) {
+  if (!kPoolEnabled) GTEST_SKIP() << "the pool is off under AddressSanitizer";
+  // Two slabs' worth of a class of its own, freed and taken again (a song closed and the next
+  // one opened): the kept empty slabs serve the second round, no slab is mapped for it.
+  constexpr std::size_t kSize = 96;
+  static_assert(kEmptySlabsKeptPerClass >= 2);
+  std::vector<void*> blocks(2 * (std::size_t{2} << 20) / kSize - 100);
+  ASSERT_EQ(AllocatePooledObjects(kSize, blocks.data(), blocks.size()), blocks.size());
+  for (void* block : blocks) FreePooled(block, kSize);
+  const std::size_t kept = PooledSlabCount();
+  ASSERT_EQ(AllocatePooledObjects(kSize, blocks.data(), blocks.size()), blocks.size());
+  EXPECT_EQ(PooledSlabCount(), kept);
+  for (void* block : blocks) FreePooled(block, kSize);
 }
 
 TEST(SlabPool, BlocksTakenTogetherAreDistinctAndGoBackOneByOne) {
@@ -79,7 +96,8 @@ TEST(SlabPool, BlocksTakenTogetherAreDistinctAndGoBackOneByOne) {
     }
     for (void* block : blocks) Pooled::operator delete(block, size);
   }
-  EXPECT_LE(PooledSlabCount(), before + 1) << "the batch's slabs go back as their blocks do";
+  EXPECT_LE(PooledSlabCount(), before + kEmptySlabsKeptPerClass)
+      << "the batch's slabs go back as their blocks do";
 }
 
 TEST(SlabPool, BlocksMayBeFreedOnAnotherThread) {
@@ -92,7 +110,7 @@ TEST(SlabPool, BlocksMayBeFreedOnAnotherThread) {
       for (std::size_t i = h; i < blocks.size(); i += 2) FreePooled(blocks[i], 80);
     });
   for (auto& t : halves) t.join();
-  EXPECT_LE(PooledSlabCount(), before + 1);
+  EXPECT_LE(PooledSlabCount(), before + kEmptySlabsKeptPerClass);
 }
 
 #if ZOLM_ASAN
