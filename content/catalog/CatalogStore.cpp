@@ -45,7 +45,7 @@ void Utf16Into(std::string_view utf8, std::u16string& into) {
     into[i] = static_cast<char16_t>(byte);
   }
 }
-std::u16string Utf16(const std::string& utf8) {
+std::u16string Utf16(std::string_view utf8) {
   std::u16string text;
   Utf16Into(utf8, text);
   return text;
@@ -319,7 +319,8 @@ void CatalogStore::BuildGuidList() {
 }
 
 bool CatalogStore::ListGuid(const std::u16string& guid, std::int32_t number) {
-  const auto [entry, listed] = m_listedGuids.emplace(guid, m_guidList.size());
+  // try_emplace: a GUID listed already (each summary's, after its package's) makes no entry.
+  const auto [entry, listed] = m_listedGuids.try_emplace(guid, m_guidList.size());
   std::size_t& last = m_lastListedOfFile[number];
   last = std::max(last, entry->second);
   if (!listed) {
@@ -725,13 +726,12 @@ void CatalogStore::KeepPackagesListedAfter(const std::u16string& asked) {
       if (!internal::IsNerbElement(package, "Package")) {
         continue;
       }
-      const char* inPlace = internal::GuidInPlace(package);
       std::optional<std::string> copied;
-      if (inPlace == nullptr && !(copied = internal::Attribute(package, "GUID"))) {
+      const std::optional<std::string_view> guid = internal::AttributeText(package, "GUID", copied);
+      if (!guid) {
         continue;
       }
-      const std::string_view guid = inPlace != nullptr ? std::string_view(inPlace) : std::string_view(*copied);
-      Utf16Into(guid, listed);
+      Utf16Into(*guid, listed);
       const auto entry = m_listedGuids.find(listed);
       if (entry == m_listedGuids.end() || entry->second <= askedPlace) {
         continue;
@@ -747,7 +747,7 @@ void CatalogStore::KeepPackagesListedAfter(const std::u16string& asked) {
       xmlAddChild(packageCopies, internal::CopyInto(package, *later.copies.packageDocument));
       if (summaryCopies != nullptr) {
         // Summaries mostly follow their packages' order: each search starts after the last.
-        summary = internal::ChildWithGuid(summaries, "PackageSummary", std::string(guid), summary);
+        summary = internal::ChildWithGuid(summaries, "PackageSummary", std::string(*guid), summary);
         if (summary != nullptr) {
           xmlAddChild(summaryCopies, internal::CopyInto(summary, *later.copies.summaryDocument));
         }
@@ -981,19 +981,23 @@ void CatalogStore::SetPackageId(const std::u16string& guid, const std::u16string
 }
 
 HRESULT CatalogStore::StorePackageElement(IPackageStore* files, const xmlNode* source, bool summary) {
-  const auto guid = internal::Attribute(source, "GUID");
+  // The attributes are read in place: every package and summary written passes here.
+  std::optional<std::string> copiedGuid;
+  const std::optional<std::string_view> guid = internal::AttributeText(source, "GUID", copiedGuid);
   if (!guid) {
     return S_OK;
   }
   const std::u16string guidText = Utf16(*guid);
-  if (FAILED(LoadPackageFiles(files, guidText, true))) {
+  if (FAILED(LoadPackageFiles(files, guidText, std::string(*guid), true))) {
     return S_OK;
   }
   m_filesDirty = true;
   schema::XmlDocument& document = summary ? *m_summaryDocument : *m_packageDocument;
   if (!summary) {
-    const auto code = internal::Attribute(source, "PackageCode");
-    const auto time = internal::Attribute(source, "ModificationTime");
+    std::optional<std::string> copiedCode;
+    std::optional<std::string> copiedTime;
+    const auto code = internal::AttributeText(source, "PackageCode", copiedCode);
+    const auto time = internal::AttributeText(source, "ModificationTime", copiedTime);
     if (code && time) {
       SetPackageGuidAndTime(Utf16(*code), guidText, Utf16(*time));
       SetPackageId(guidText, Utf16(*code));
