@@ -6,6 +6,7 @@
 #include "content/schema/CNodeException.h"
 #include "content/schema/DomError.h"
 #include "content/store/DataFileBatch.h"
+#include "platform/com/Border.h"
 #include "platform/com/WideText.h"
 #include "shared/settings/FileLocations.h"
 
@@ -477,27 +478,33 @@ HRESULT CatalogStore::SaveCurrentFiles(IPackageStore* files, bool leaving) {
 }
 
 HRESULT CatalogStore::WriteIndexes(store::DataFileBatch& batch) {
-  std::vector<std::uint8_t> idIndex;
-  std::vector<std::uint8_t> timeIndex;
-  std::vector<std::uint8_t> lookupIndex;
-  {
-    const Lock ids(m_idLock);
-    const StringMap* const idMaps[] = {&m_idToGuid, &m_guidToId};
-    idIndex = EncodeStringMaps(idMaps);
-    const StringMap* const timeMaps[] = {&m_idToTime};
-    timeIndex = EncodeStringMaps(timeMaps);
-  }
-  {
-    const Lock lookup(m_lookupLock);
-    lookupIndex = EncodeLookupMap(m_hashToFile);
-  }
-  std::pair<StoreFileKind, std::vector<std::uint8_t>*> writes[] = {
-      {StoreFileKind::IdIndex, &idIndex},
-      {StoreFileKind::TimeIndex, &timeIndex},
-      {StoreFileKind::LookupIndex, &lookupIndex},
+  // The batch's writers encode the maps, side by side and while the documents go in place.
+  // They read them under the locks their readers take; none of them changes meanwhile, as
+  // every change is made under the store lock, which the flush holds until the batch is
+  // published or dropped, and a dropped batch waits for the writers first.
+  const auto encoded = [](auto encode) -> store::DataFileMaker {
+    return [encode](std::vector<std::uint8_t>& bytes) {
+      return com::CallAtBorder([&] { bytes = encode(); });
+    };
   };
-  for (auto& [kind, bytes] : writes) {
-    const HRESULT hr = batch.Write(StoreFilePath(m_basePath, kind), std::move(*bytes));
+  std::pair<StoreFileKind, store::DataFileMaker> writes[] = {
+      {StoreFileKind::IdIndex, encoded([this] {
+         const Lock ids(m_idLock);
+         const StringMap* const maps[] = {&m_idToGuid, &m_guidToId};
+         return EncodeStringMaps(maps);
+       })},
+      {StoreFileKind::TimeIndex, encoded([this] {
+         const Lock ids(m_idLock);
+         const StringMap* const maps[] = {&m_idToTime};
+         return EncodeStringMaps(maps);
+       })},
+      {StoreFileKind::LookupIndex, encoded([this] {
+         const Lock lookup(m_lookupLock);
+         return EncodeLookupMap(m_hashToFile);
+       })},
+  };
+  for (auto& [kind, make] : writes) {
+    const HRESULT hr = batch.Write(StoreFilePath(m_basePath, kind), std::move(make));
     if (FAILED(hr)) {
       return hr;
     }
