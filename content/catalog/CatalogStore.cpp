@@ -6,6 +6,7 @@
 #include "content/schema/CNodeException.h"
 #include "content/schema/DomError.h"
 #include "content/store/DataFileBatch.h"
+#include "platform/com/Border.h"
 #include "platform/com/WideText.h"
 #include "shared/settings/FileLocations.h"
 
@@ -45,7 +46,7 @@ void Utf16Into(std::string_view utf8, std::u16string& into) {
     into[i] = static_cast<char16_t>(byte);
   }
 }
-std::u16string Utf16(const std::string& utf8) {
+std::u16string Utf16(std::string_view utf8) {
   std::u16string text;
   Utf16Into(utf8, text);
   return text;
@@ -318,7 +319,8 @@ void CatalogStore::BuildGuidList() {
 }
 
 bool CatalogStore::ListGuid(const std::u16string& guid, std::int32_t number) {
-  const auto [entry, listed] = m_listedGuids.emplace(guid, m_guidList.size());
+  // try_emplace: a GUID listed already (each summary's, after its package's) makes no entry.
+  const auto [entry, listed] = m_listedGuids.try_emplace(guid, m_guidList.size());
   std::size_t& last = m_lastListedOfFile[number];
   last = std::max(last, entry->second);
   if (!listed) {
@@ -475,27 +477,33 @@ HRESULT CatalogStore::SaveCurrentFiles(IPackageStore* files, bool leaving) {
 }
 
 HRESULT CatalogStore::WriteIndexes(store::DataFileBatch& batch) {
-  std::vector<std::uint8_t> idIndex;
-  std::vector<std::uint8_t> timeIndex;
-  std::vector<std::uint8_t> lookupIndex;
-  {
-    const Lock ids(m_idLock);
-    const StringMap* const idMaps[] = {&m_idToGuid, &m_guidToId};
-    idIndex = EncodeStringMaps(idMaps);
-    const StringMap* const timeMaps[] = {&m_idToTime};
-    timeIndex = EncodeStringMaps(timeMaps);
-  }
-  {
-    const Lock lookup(m_lookupLock);
-    lookupIndex = EncodeLookupMap(m_hashToFile.Map());
-  }
-  std::pair<StoreFileKind, std::vector<std::uint8_t>*> writes[] = {
-      {StoreFileKind::IdIndex, &idIndex},
-      {StoreFileKind::TimeIndex, &timeIndex},
-      {StoreFileKind::LookupIndex, &lookupIndex},
+  // The batch's writers encode the maps, side by side and while the documents go in place.
+  // They read them under the locks their readers take; none of them changes meanwhile, as
+  // every change is made under the store lock, which the flush holds until the batch is
+  // published or dropped, and a dropped batch waits for the writers first.
+  const auto encoded = [](auto encode) -> store::DataFileMaker {
+    return [encode](std::vector<std::uint8_t>& bytes) {
+      return com::CallAtBorder([&] { bytes = encode(); });
+    };
   };
-  for (auto& [kind, bytes] : writes) {
-    const HRESULT hr = batch.Write(StoreFilePath(m_basePath, kind), std::move(*bytes));
+  std::pair<StoreFileKind, store::DataFileMaker> writes[] = {
+      {StoreFileKind::IdIndex, encoded([this] {
+         const Lock ids(m_idLock);
+         const StringMap* const maps[] = {&m_idToGuid, &m_guidToId};
+         return EncodeStringMaps(maps);
+       })},
+      {StoreFileKind::TimeIndex, encoded([this] {
+         const Lock ids(m_idLock);
+         const StringMap* const maps[] = {&m_idToTime};
+         return EncodeStringMaps(maps);
+       })},
+      {StoreFileKind::LookupIndex, encoded([this] {
+         const Lock lookup(m_lookupLock);
+         return EncodeLookupMap(m_hashToFile.Map());
+       })},
+  };
+  for (auto& [kind, make] : writes) {
+    const HRESULT hr = batch.Write(StoreFilePath(m_basePath, kind), std::move(make));
     if (FAILED(hr)) {
       return hr;
     }
@@ -724,13 +732,12 @@ void CatalogStore::KeepPackagesListedAfter(const std::u16string& asked) {
       if (!internal::IsNerbElement(package, "Package")) {
         continue;
       }
-      const char* inPlace = internal::GuidInPlace(package);
       std::optional<std::string> copied;
-      if (inPlace == nullptr && !(copied = internal::Attribute(package, "GUID"))) {
+      const std::optional<std::string_view> guid = internal::AttributeText(package, "GUID", copied);
+      if (!guid) {
         continue;
       }
-      const std::string_view guid = inPlace != nullptr ? std::string_view(inPlace) : std::string_view(*copied);
-      Utf16Into(guid, listed);
+      Utf16Into(*guid, listed);
       const auto entry = m_listedGuids.find(listed);
       if (entry == m_listedGuids.end() || entry->second <= askedPlace) {
         continue;
@@ -746,7 +753,7 @@ void CatalogStore::KeepPackagesListedAfter(const std::u16string& asked) {
       xmlAddChild(packageCopies, internal::CopyInto(package, *later.copies.packageDocument));
       if (summaryCopies != nullptr) {
         // Summaries mostly follow their packages' order: each search starts after the last.
-        summary = internal::ChildWithGuid(summaries, "PackageSummary", std::string(guid), summary);
+        summary = internal::ChildWithGuid(summaries, "PackageSummary", std::string(*guid), summary);
         if (summary != nullptr) {
           xmlAddChild(summaryCopies, internal::CopyInto(summary, *later.copies.summaryDocument));
         }
@@ -978,19 +985,23 @@ void CatalogStore::SetPackageId(const std::u16string& guid, const std::u16string
 }
 
 HRESULT CatalogStore::StorePackageElement(IPackageStore* files, const xmlNode* source, bool summary) {
-  const auto guid = internal::Attribute(source, "GUID");
+  // The attributes are read in place: every package and summary written passes here.
+  std::optional<std::string> copiedGuid;
+  const std::optional<std::string_view> guid = internal::AttributeText(source, "GUID", copiedGuid);
   if (!guid) {
     return S_OK;
   }
   const std::u16string guidText = Utf16(*guid);
-  if (FAILED(LoadPackageFiles(files, guidText, true))) {
+  if (FAILED(LoadPackageFiles(files, guidText, std::string(*guid), true))) {
     return S_OK;
   }
   m_filesDirty = true;
   schema::XmlDocument& document = summary ? *m_summaryDocument : *m_packageDocument;
   if (!summary) {
-    const auto code = internal::Attribute(source, "PackageCode");
-    const auto time = internal::Attribute(source, "ModificationTime");
+    std::optional<std::string> copiedCode;
+    std::optional<std::string> copiedTime;
+    const auto code = internal::AttributeText(source, "PackageCode", copiedCode);
+    const auto time = internal::AttributeText(source, "ModificationTime", copiedTime);
     if (code && time) {
       SetPackageGuidAndTime(Utf16(*code), guidText, Utf16(*time));
       SetPackageId(guidText, Utf16(*code));

@@ -52,23 +52,14 @@ bool IsGuidName(const xmlChar* name) {
   return name[0] == 'G' && name[1] == 'U' && name[2] == 'I' && name[3] == 'D' && name[4] == '\0';
 }
 
-/// Whether the GUID attribute (in no namespace) of `element` is `guid`. A lookup compares
-/// every child of a file this way, so a value held as one text node, as the parser leaves it,
-/// is compared in place, up to its first differing byte; only a value of several nodes (entity
-/// references) is copied.
-bool HasGuid(const xmlNode* element, const std::string& guid) {
-  if (const char* text = GuidInPlace(element)) {
-    return std::strcmp(guid.c_str(), text) == 0;
-  }
-  const auto value = Attribute(element, "GUID");
-  return value && *value == guid;
-}
-
-} // namespace
-
-const char* GuidInPlace(const xmlNode* element) {
+/// The value of the first attribute (no namespace) of `element` whose name `isName` takes, as
+/// the text it holds in place, as the parser leaves a value without entity references: no copy
+/// is made. Null when there is none or its value is made of several nodes (Attribute then
+/// reads it).
+template <typename IsName>
+const char* ValueInPlace(const xmlNode* element, IsName isName) {
   for (const xmlAttr* attribute = element->properties; attribute != nullptr; attribute = attribute->next) {
-    if (attribute->ns != nullptr || !IsGuidName(attribute->name)) {
+    if (attribute->ns != nullptr || !isName(attribute->name)) {
       continue;
     }
     const xmlNode* text = attribute->children;
@@ -78,6 +69,33 @@ const char* GuidInPlace(const xmlNode* element) {
     return nullptr;
   }
   return nullptr;
+}
+
+/// Whether the GUID attribute (in no namespace) of `element` is `guid`. A lookup compares
+/// every child of a file this way, so a value held as one text node, as the parser leaves it,
+/// is compared in place, up to its first differing byte; only a value of several nodes (entity
+/// references) is copied.
+bool HasGuid(const xmlNode* element, const std::string& guid) {
+  if (const char* text = ValueInPlace(element, IsGuidName)) {
+    return std::strcmp(guid.c_str(), text) == 0;
+  }
+  const auto value = Attribute(element, "GUID");
+  return value && *value == guid;
+}
+
+} // namespace
+
+std::optional<std::string_view> AttributeText(const xmlNode* element, const char* name,
+                                              std::optional<std::string>& copied) {
+  const char* inPlace =
+      ValueInPlace(element, [name](const xmlChar* attribute) { return xmlStrEqual(attribute, BAD_CAST name) != 0; });
+  if (inPlace != nullptr) {
+    return std::string_view(inPlace);
+  }
+  if (!(copied = Attribute(element, name))) {
+    return std::nullopt;
+  }
+  return std::string_view(*copied);
 }
 
 schema::XmlDocumentPtr NewDocument(InitialDocument kind) {

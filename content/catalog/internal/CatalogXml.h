@@ -61,10 +61,11 @@ xmlNodePtr ChildWithGuid(const xmlNode* parent, std::string_view localName, cons
 /// The attribute `name` (no namespace) of `element`, or none.
 std::optional<std::string> Attribute(const xmlNode* element, const char* name);
 
-/// The GUID attribute (no namespace) of `element` as the text it holds in place, as the parser
-/// leaves a value without entity references: no copy is made. Null when the element has no GUID
-/// attribute or its value is made of several nodes (Attribute then reads it).
-const char* GuidInPlace(const xmlNode* element);
+/// The attribute `name` (no namespace) of `element`: the text it holds in place when its value
+/// is one text node (no copy made, valid while the element is unchanged), else a copy that
+/// `copied` holds. None when the element has no such attribute.
+std::optional<std::string_view> AttributeText(const xmlNode* element, const char* name,
+                                              std::optional<std::string>& copied);
 
 /// A deep copy of `element` made in `target` (not linked into its tree yet); it declares the
 /// namespaces it uses that are not in scope. Throws schema::DomError on no memory.

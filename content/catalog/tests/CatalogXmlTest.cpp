@@ -106,6 +106,46 @@ TEST(ChildWithGuid, FindsTheChildWhoseGuidAttributeInNoNamespaceHasTheValue) {
   }
 }
 
+TEST(AttributeText, ReadsAValueInPlaceOrCopiesOneOfSeveralNodes) {
+  const schema::XmlDocumentPtr document = schema::XmlDocument::Parse(
+      "<Nerb:Package xmlns:Nerb=\"urn:schemas-corvane:nerb\" xmlns:o=\"urn:o\""
+      " o:Code=\"other\" PackageCodeX=\"longer\" PackageCode=\"P&amp;\" GUID=\"{1}\" Title=\"\"/>",
+      "test");
+  xmlNodePtr element = xmlDocGetRootElement(document->Get());
+  ASSERT_NE(element, nullptr);
+  // The package code's value made of two text nodes, as a tree built by hand may hold it.
+  xmlAttrPtr code = xmlHasNsProp(element, BAD_CAST "PackageCode", nullptr);
+  ASSERT_NE(code, nullptr);
+  xmlNodePtr tail = xmlNewDocText(document->Get(), BAD_CAST "Q");
+  tail->parent = reinterpret_cast<xmlNodePtr>(code);
+  tail->prev = code->children;
+  code->children->next = code->last = tail;
+  struct Case {
+    const char* name;
+    std::optional<std::string> value; // none: no such attribute
+    bool inPlace;
+  };
+  const Case cases[] = {
+      {"GUID", "{1}", true},
+      // A value of several nodes is put together in a copy.
+      {"PackageCode", "P&Q", false},
+      {"Title", "", true},
+      // Only an attribute in no namespace counts, and only one of exactly that name.
+      {"Code", std::nullopt, false},
+      {"Package", std::nullopt, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<std::string> copied;
+    const std::optional<std::string_view> text = AttributeText(element, c.name, copied);
+    ASSERT_EQ(text.has_value(), c.value.has_value());
+    if (text) {
+      EXPECT_EQ(*text, *c.value);
+      EXPECT_EQ(copied.has_value(), !c.inPlace);
+    }
+  }
+}
+
 TEST(ChildWithGuid, SearchesOnFromTheChildAfterTheOneGivenAndRoundToIt) {
   // Children 0 to 4, GUIDs {0} to {4}; a package of another list stands for a node that is no
   // child of this one.
