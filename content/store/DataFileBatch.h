@@ -47,9 +47,8 @@ class DataFileBatch {
 
   /// Waits for the writes under way and flushes the pending files to disk, then puts them in
   /// place in the order they were written; a file whose write or flush failed is written again
-  /// first. S_OK, or the first
-  /// failure (the codes of WriteStreamToFile up to the publication, or of
-  /// storage::PendingFile::Publish), which leaves that file and the ones after it pending,
+  /// first. S_OK, or the first failure (the codes of WriteStreamToFile up to the publication, or
+  /// of storage::PendingFile::Publish), which leaves that file and the ones after it pending,
   /// their content kept, and their targets as they were. [any thread, one at a time]
   HRESULT Publish();
 
