@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <string>
@@ -34,6 +35,13 @@
 #include <vector>
 
 namespace {
+
+// glibc moves its mmap threshold up to the largest block freed so far, so whether a growing
+// array maps fresh pages (a page fault and the kernel's zeroing for each) or reuses the heap
+// depends on what ran before it in the process: with the repetitions interleaved the floor's
+// time swung threefold from one repetition to the next. Fixed thresholds keep freed memory in
+// the heap for every side and repetition, as the slab pool keeps its slabs.
+const bool kHeapThresholdsFixed = mallopt(M_MMAP_THRESHOLD, 32 << 20) && mallopt(M_TRIM_THRESHOLD, 256 << 20);
 
 constexpr int kTracks = 16;
 
