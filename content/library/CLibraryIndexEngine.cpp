@@ -168,7 +168,6 @@ bool CLibraryIndexEngine::Rebuild() {
   Load();
 
   std::vector<std::u16string> installed;
-  std::vector<std::u16string> catalogued;
   std::vector<CPackage> records;
   {
     std::lock_guard lock(m_packageListLock);
@@ -179,13 +178,16 @@ bool CLibraryIndexEngine::Rebuild() {
       list.UpdateCatalogueOnly();
     }
     installed = list.Added();
-    catalogued = list.NewlySeen();
     records.resize(installed.size());
     for (std::size_t i = 0; i < installed.size(); ++i) {
       list.GetAdded(i, records[i]);
     }
   }
   m_refreshed = true;
+  // Read in place, without the package list lock: only a pass, which holds the pass lock,
+  // changes the newly seen list (the import above, the save at the end), and every other
+  // reader only reads.
+  const std::vector<std::u16string>& catalogued = m_sections.packageList.NewlySeen();
   const std::size_t total = installed.size() + catalogued.size();
 
   for (std::size_t i = 0; i < installed.size(); ++i) {
@@ -312,9 +314,9 @@ void CLibraryIndexEngine::PublishLists() {
   std::lock_guard lock(m_listLock);
   m_installedList = m_sections.packageList.Indexed();
   m_catalogueOnly.clear();
-  m_catalogueOnlyList = m_sections.packageList.CatalogueOnly();
-  m_catalogueOnly.reserve(m_catalogueOnlyList.size());
-  m_catalogueOnly.insert(m_catalogueOnlyList.begin(), m_catalogueOnlyList.end());
+  m_catalogueOnlyList = m_sections.packageList.SharedCatalogueOnly();
+  m_catalogueOnly.reserve(m_catalogueOnlyList->size());
+  m_catalogueOnly.insert(m_catalogueOnlyList->begin(), m_catalogueOnlyList->end());
 }
 
 void CLibraryIndexEngine::RebuildGroupNames() {
@@ -449,7 +451,7 @@ std::vector<std::u16string> CLibraryIndexEngine::CollectAllPackages(bool include
   std::vector<std::u16string> out;
   std::lock_guard lock(m_listLock);
   AppendMatching(m_installedList, includeBooks, includeSheets, out);
-  AppendMatching(m_catalogueOnlyList, includeBooks, includeSheets, out);
+  AppendMatching(*m_catalogueOnlyList, includeBooks, includeSheets, out);
   return out;
 }
 

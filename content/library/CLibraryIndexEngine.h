@@ -21,6 +21,7 @@
 #include "platform/sys/MessageTarget.h"
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -164,7 +165,9 @@ class CLibraryIndexEngine {
 
   mutable std::mutex m_listLock;
   std::vector<std::u16string> m_installedList;
-  std::vector<std::u16string> m_catalogueOnlyList;
+  // Shared with the package list, which makes a new list when it changes.
+  std::shared_ptr<const std::vector<std::u16string>> m_catalogueOnlyList =
+      std::make_shared<const std::vector<std::u16string>>();
   // The GUIDs of m_catalogueOnlyList (views into its strings) for IsCatalogueOnly, which a
   // query asks of every package it answers.
   std::unordered_set<std::u16string_view> m_catalogueOnly;
