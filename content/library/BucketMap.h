@@ -15,6 +15,7 @@
 // marked, until removed ones outnumber the rest. Pointers to values last until the next
 // change of the map.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -86,6 +87,14 @@ class BucketMap {
       Compact();
     }
     return true;
+  }
+  /// Makes room for `count` entries in all, so that inserting up to that many builds no
+  /// table again; the walking order is the same either way.
+  void Reserve(std::size_t count) {
+    m_entries.reserve(count);
+    if (count > kScanLimit && count * 2 > m_slots.size()) {
+      BuildSlots(count);
+    }
   }
   void Clear() {
     m_entries.clear();
@@ -250,15 +259,16 @@ class BucketMap {
     m_slots[hole] = Slot{};
   }
 
-  /// The table again for the live entries, a quarter full (a Set past half full builds it
-  /// again), or none for a small map.
-  void BuildSlots() {
+  /// The table again for the live entries, a quarter full at `room` entries or at as many
+  /// as there are (a Set past half full builds it again), or none for a small map.
+  void BuildSlots(std::size_t room = 0) {
     m_slots.clear();
-    if (m_entries.size() <= kScanLimit) {
+    room = std::max(room, m_entries.size());
+    if (room <= kScanLimit) {
       return;
     }
     std::size_t size = 16;
-    while (size < m_entries.size() * 4) {
+    while (size < room * 4) {
       size *= 2;
     }
     m_slots.assign(size, Slot{});

@@ -132,6 +132,7 @@ void CPackageList::UpdateCatalogueOnly() {
   std::vector<std::u16string> guids = m_catalogue.GuidList();
   auto catalogueOnly = std::make_shared<std::vector<std::u16string>>();
   catalogueOnly->reserve(guids.size());
+  m_summaries.Reserve(guids.size());
   for (std::u16string& guid : guids) {
     if (m_installed.Contains(guid)) {
       m_summaries.Remove(guid);
