@@ -15,10 +15,13 @@
 // marked, until removed ones outnumber the rest. Pointers to values last until the next
 // change of the map.
 
+#include "content/library/SameUnits.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -179,6 +182,14 @@ class BucketMap {
   /// a number the URL and title table handed out in turn, so the keys of a growing map fill
   /// neighbouring slots, which a large map's lookups then find in the cache.
   static std::size_t Hash(const Key& key) { return std::hash<Key>()(key); }
+  /// Key equality; text keys by their bytes (SameUnits), as GUIDs are the longest keys.
+  static bool SameKey(const Key& a, const Key& b) {
+    if constexpr (std::is_same_v<Key, std::u16string>) {
+      return SameUnits(a, b);
+    } else {
+      return a == b;
+    }
+  }
 
   /// Where a lookup of a key ended: its entry (kNone when absent) and, with a table, the slot
   /// that holds it or the empty one where it would go, and its tag.
@@ -191,7 +202,7 @@ class BucketMap {
   Probe ProbeFor(const Key& key) const {
     if (m_slots.empty()) {
       for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        if (m_entries[i].live && m_entries[i].key == key) {
+        if (m_entries[i].live && SameKey(m_entries[i].key, key)) {
           return Probe{i};
         }
       }
@@ -205,7 +216,7 @@ class BucketMap {
       if (held.entry == 0) {
         return Probe{kNone, slot, tag};
       }
-      if (held.tag == tag && m_entries[held.entry - 1].key == key) {
+      if (held.tag == tag && SameKey(m_entries[held.entry - 1].key, key)) {
         return Probe{held.entry - 1, slot, tag};
       }
     }
