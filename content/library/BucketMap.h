@@ -13,7 +13,8 @@
 // the common case while a keyword gathers its places, stays in the table, whose slots for
 // keys handed out in turn neighbour each other. A removed entry stays in the array,
 // marked, until removed ones outnumber the rest. Pointers to values last until the next
-// change of the map.
+// change of the map. A map only looked up, never walked, may take views of texts as keys,
+// holding no copies: the texts must then outlive it.
 
 #include "content/library/SameUnits.h"
 
@@ -21,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -184,7 +186,7 @@ class BucketMap {
   static std::size_t Hash(const Key& key) { return std::hash<Key>()(key); }
   /// Key equality; text keys by their bytes (SameUnits), as GUIDs are the longest keys.
   static bool SameKey(const Key& a, const Key& b) {
-    if constexpr (std::is_same_v<Key, std::u16string>) {
+    if constexpr (std::is_same_v<Key, std::u16string> || std::is_same_v<Key, std::u16string_view>) {
       return SameUnits(a, b);
     } else {
       return a == b;

@@ -309,10 +309,12 @@ bool CLibraryIndexEngine::IndexSummaryWords(const std::u16string& summary,
 void CLibraryIndexEngine::PublishLists() {
   std::lock_guard lock(m_listLock);
   m_installedList = m_sections.packageList.Indexed();
-  m_catalogueOnly.clear();
+  m_catalogueOnly.Clear();
   m_catalogueOnlyList = m_sections.packageList.SharedCatalogueOnly();
-  m_catalogueOnly.reserve(m_catalogueOnlyList->size());
-  m_catalogueOnly.insert(m_catalogueOnlyList->begin(), m_catalogueOnlyList->end());
+  m_catalogueOnly.Reserve(m_catalogueOnlyList->size());
+  for (const std::u16string& guid : *m_catalogueOnlyList) {
+    m_catalogueOnly.Insert(guid, true);
+  }
 }
 
 void CLibraryIndexEngine::RebuildGroupNames() {
@@ -358,7 +360,7 @@ void CLibraryIndexEngine::RemoveNotifyee(sys::HWND window) {
 
 bool CLibraryIndexEngine::IsCatalogueOnly(const std::u16string& guid) const {
   std::lock_guard lock(m_listLock);
-  return m_catalogueOnly.contains(guid);
+  return m_catalogueOnly.Contains(guid);
 }
 
 int CLibraryIndexEngine::GetGroupNameCount() const {

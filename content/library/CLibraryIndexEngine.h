@@ -11,6 +11,7 @@
 // locks are taken alone.
 
 #include "content/catalog/IListreader.h"
+#include "content/library/BucketMap.h"
 #include "content/library/CIndexFileSet.h"
 #include "content/library/CIndexSections.h"
 #include "content/library/CKeyword.h"
@@ -28,7 +29,6 @@
 #include <string>
 #include <string_view>
 #include <thread>
-#include <unordered_set>
 #include <vector>
 
 class CStatusReporter;
@@ -169,8 +169,8 @@ class CLibraryIndexEngine {
   std::shared_ptr<const std::vector<std::u16string>> m_catalogueOnlyList =
       std::make_shared<const std::vector<std::u16string>>();
   // The GUIDs of m_catalogueOnlyList (views into its strings) for IsCatalogueOnly, which a
-  // query asks of every package it answers.
-  std::unordered_set<std::u16string_view> m_catalogueOnly;
+  // query asks of every package it answers; a flat table, which makes no node per GUID.
+  BucketMap<std::u16string_view, bool> m_catalogueOnly;
 
   mutable std::mutex m_groupNamesLock;
   std::vector<std::u16string> m_groupNames;
