@@ -175,8 +175,8 @@ HRESULT CatalogParser::GetPackageSummaryNode(BSTR guid, IUnknown** node) {
   return GetOneNode(guid, node, true);
 }
 
-HRESULT CatalogParser::GetPackageAndSummaryNodes(const char16_t* guid, ULONG length,
-                                                 IUnknown** packageNode, IUnknown** summaryNode) {
+HRESULT CatalogParser::GetPackageAndSummaryNodes(BSTR guid, IUnknown** packageNode,
+                                                 IUnknown** summaryNode) {
   if (packageNode == nullptr && summaryNode == nullptr) {
     return E_POINTER;
   }
@@ -187,8 +187,8 @@ HRESULT CatalogParser::GetPackageAndSummaryNodes(const char16_t* guid, ULONG len
   }
   return com::CallAtBorder([&] {
     PackageNodes nodes;
-    const std::u16string text = guid != nullptr ? std::u16string(guid, length) : std::u16string();
-    if (FAILED(CatalogStore::Instance().GetPackageNodes(m_files.Get(), text, nodes, summaryNode != nullptr))) {
+    if (FAILED(CatalogStore::Instance().GetPackageNodes(m_files.Get(), TextOfBstr(guid), nodes,
+                                                        summaryNode != nullptr))) {
       return E_FAIL;
     }
     if (packageNode != nullptr) {

@@ -41,7 +41,7 @@ public:
   HRESULT SortGuidList(VARIANT* guidList) override;
   HRESULT GetFilenumForGuid(BSTR guid, int* fileNumber) override;
   HRESULT PackageCount(ULONG* count) override;
-  HRESULT GetPackageAndSummaryNodes(const char16_t* guid, ULONG length, IUnknown** packageNode,
+  HRESULT GetPackageAndSummaryNodes(BSTR guid, IUnknown** packageNode,
                                     IUnknown** summaryNode) override;
   HRESULT ReadGuids(IGuidReceiver* receiver) override;
 

@@ -76,12 +76,10 @@ struct IListreader : IUnknown {
   virtual HRESULT GetFilenumForGuid(BSTR guid, int* fileNumber) = 0;
   /// The number of packages listed. E_POINTER.
   virtual HRESULT PackageCount(ULONG* count) = 0;
-  /// Makes the GUID current and returns both of its elements (null out pointers are skipped;
-  /// a missing element gives null). The GUID is `length` UTF-16 units (null reads as empty),
-  /// plain text rather than a BSTR, so that a caller holding it as text makes no copy to ask.
-  /// E_FAIL, E_POINTER when both outputs are null.
-  virtual HRESULT GetPackageAndSummaryNodes(const char16_t* guid, ULONG length,
-                                            IUnknown** packageNode, IUnknown** summaryNode) = 0;
+  /// Makes `guid` current and returns both of its elements (null out pointers are skipped;
+  /// a missing element gives null). E_FAIL, E_POINTER when both are null.
+  virtual HRESULT GetPackageAndSummaryNodes(BSTR guid, IUnknown** packageNode,
+                                            IUnknown** summaryNode) = 0;
   /// Hands every package GUID to `receiver` in listing order (the list GetGuidList gives)
   /// without building an array of them; the receiver's first failure ends it and is
   /// returned. E_POINTER for null.

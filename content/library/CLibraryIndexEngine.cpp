@@ -4,6 +4,7 @@
 #include "content/library/CStatusReporter.h"
 #include "content/library/NerbElements.h"
 #include "content/library/NodeRead.h"
+#include "content/library/OwnedBstr.h"
 #include "content/library/PlaceKeyword.h"
 #include "content/library/SplitIntoWords.h"
 #include "content/store/DataFiles.h"
@@ -230,7 +231,10 @@ std::u16string CLibraryIndexEngine::IndexPackage(const std::u16string& guid,
                                                  const std::u16string* installedFolder) {
   com::ComPtr<IUnknown> packageNode;
   com::ComPtr<IUnknown> summaryNode;
-  m_catalogue.GetPackageAndSummaryNodes(guid, packageNode.Put(), summaryNode.Put());
+  com::CallAtBorder([&] {
+    return m_catalogue.GetPackageAndSummaryNodes(OwnedBstr(guid).Get(), packageNode.Put(),
+                                                 summaryNode.Put());
+  });
   // The title, the summary and both tests read the nodes just fetched instead of fetching
   // them again.
   CListreaderProxy::TitleAndSummary texts = CListreaderProxy::TitleAndSummaryOfPackageNode(packageNode.Get());

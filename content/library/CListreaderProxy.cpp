@@ -73,11 +73,9 @@ HRESULT CListreaderProxy::GetPackageSummaryNode(const std::u16string& guid, IUnk
       [&] { return m_store->GetPackageSummaryNode(OwnedBstr(guid).Get(), node); });
 }
 
-HRESULT CListreaderProxy::GetPackageAndSummaryNodes(std::u16string_view guid, IUnknown** packageNode,
+HRESULT CListreaderProxy::GetPackageAndSummaryNodes(BSTR guid, IUnknown** packageNode,
                                                     IUnknown** summaryNode) {
-  return m_store ? m_store->GetPackageAndSummaryNodes(guid.data(), static_cast<ULONG>(guid.size()),
-                                                      packageNode, summaryNode)
-                 : E_POINTER;
+  return m_store ? m_store->GetPackageAndSummaryNodes(guid, packageNode, summaryNode) : E_POINTER;
 }
 
 HRESULT CListreaderProxy::GetPackageStart(ULONG* index) {

@@ -8,7 +8,6 @@
 #include "platform/com/ComPtr.h"
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace library {
@@ -35,7 +34,7 @@ class CListreaderProxy {
   /// The output is cleared first; E_POINTER also for a null output.
   HRESULT GetPackageNode(const std::u16string& guid, IUnknown** node);
   HRESULT GetPackageSummaryNode(const std::u16string& guid, IUnknown** node);
-  HRESULT GetPackageAndSummaryNodes(std::u16string_view guid, IUnknown** packageNode, IUnknown** summaryNode);
+  HRESULT GetPackageAndSummaryNodes(BSTR guid, IUnknown** packageNode, IUnknown** summaryNode);
   /// E_POINTER also for a null output.
   HRESULT GetPackageStart(ULONG* index);
   /// E_POINTER also for any null output.

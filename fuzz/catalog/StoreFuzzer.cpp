@@ -7,7 +7,6 @@
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/com/Guid.h"
-#include "platform/com/WideText.h"
 #include "platform/registry/Registry.h"
 
 #include <cstdlib>
@@ -75,9 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       for (ULONG i = 0; i < list.parray->rgsabound[0].cElements && i < 8; ++i) {
         com::ComPtr<IUnknown> package;
         com::ComPtr<IUnknown> summary;
-        const std::u16string guid =
-            com::ToUtf16(std::wstring_view(values[i].bstrVal, SysStringLen(values[i].bstrVal)));
-        store->GetPackageAndSummaryNodes(guid.data(), static_cast<ULONG>(guid.size()), package.Put(), summary.Put());
+        store->GetPackageAndSummaryNodes(values[i].bstrVal, package.Put(), summary.Put());
       }
       store->SortGuidList(&list);
       VariantClear(&list);

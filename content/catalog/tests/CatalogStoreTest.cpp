@@ -25,16 +25,11 @@ public:
     EXPECT_EQ(store.GetPackageNode(Bstr(guid), node.Put()), expected) << guid;
     return node;
   }
-  /// GetPackageAndSummaryNodes of `guid` given as UTF-8.
-  static HRESULT Nodes(IListreader& store, const std::string& guid, IUnknown** package, IUnknown** summary) {
-    const std::u16string text = com::ToUtf16(com::FromUtf8(guid));
-    return store.GetPackageAndSummaryNodes(text.data(), static_cast<ULONG>(text.size()), package, summary);
-  }
   /// The package and summary nodes of `guid`, fetched together as the index pass does.
   std::pair<com::ComPtr<IUnknown>, com::ComPtr<IUnknown>> PackageAndSummary(IListreader& store,
                                                                             const std::string& guid) {
     com::ComPtr<IUnknown> package, summary;
-    EXPECT_EQ(Nodes(store, guid, package.Put(), summary.Put()), S_OK) << guid;
+    EXPECT_EQ(store.GetPackageAndSummaryNodes(Bstr(guid), package.Put(), summary.Put()), S_OK) << guid;
     return {package, summary};
   }
   int FileNumber(IListreader& store, const std::string& guid) {
@@ -98,13 +93,10 @@ TEST_F(CatalogStoreTest, BehavesAsDocumentedInEachCase) {
          t.WriteNodeOk(store, SummaryXml(GuidOf(1)));
          EXPECT_FALSE(t.Exists("PackageCatalogPk1.xml")) << "nothing written yet";
          com::ComPtr<IUnknown> package, summary;
-         ASSERT_EQ(Nodes(store, GuidOf(1), package.Put(), summary.Put()), S_OK);
+         ASSERT_EQ(store.GetPackageAndSummaryNodes(Bstr(GuidOf(1)), package.Put(), summary.Put()), S_OK);
          EXPECT_EQ(AttributeOf(package.Get(), "PackageCode"), "P1");
          EXPECT_EQ(AttributeOf(summary.Get(), "GUID"), GuidOf(1));
-         EXPECT_EQ(Nodes(store, GuidOf(1), nullptr, nullptr), E_POINTER);
-         EXPECT_EQ(store.GetPackageAndSummaryNodes(nullptr, 0, package.Put(), summary.Put()), E_FAIL)
-             << "no GUID, no package";
-         EXPECT_EQ(package.Get(), nullptr);
+         EXPECT_EQ(store.GetPackageAndSummaryNodes(Bstr(GuidOf(1)), nullptr, nullptr), E_POINTER);
        }},
       {"a package written again moves to the end; a catalogue-level element keeps its place",
        [](CatalogStoreTest& t, IListreader& store) {
@@ -324,7 +316,7 @@ TEST_F(CatalogStoreTest, PackagesWhoseGuidsShareAHashAreEachHeldListedAndKept) {
     for (const auto& [guid, code] : {std::pair{first, "PA"}, std::pair{second, "PB"}}) {
       EXPECT_EQ(exists(store, guid), 1) << guid;
       com::ComPtr<IUnknown> package, summary;
-      ASSERT_EQ(Nodes(store, guid, package.Put(), summary.Put()), S_OK) << guid;
+      ASSERT_EQ(store.GetPackageAndSummaryNodes(Bstr(guid), package.Put(), summary.Put()), S_OK) << guid;
       EXPECT_EQ(AttributeOf(package.Get(), "PackageCode"), code);
       EXPECT_EQ(AttributeOf(summary.Get(), "GUID"), guid);
     }

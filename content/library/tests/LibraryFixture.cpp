@@ -42,18 +42,17 @@ void GatedCatalogue::Open() {
   m_changed.notify_all();
 }
 
-HRESULT GatedCatalogue::GetPackageAndSummaryNodes(const char16_t* guid, ULONG length, IUnknown** package,
-                                                  IUnknown** summary) {
+HRESULT GatedCatalogue::GetPackageAndSummaryNodes(BSTR guid, IUnknown** package, IUnknown** summary) {
   {
     std::unique_lock lock(m_lock);
-    if (!m_gated.empty() && Utf8(std::u16string_view(guid, length)) == m_gated) {
+    if (!m_gated.empty() && Utf8(FromBstr(guid)) == m_gated) {
       m_held = true;
       m_changed.notify_all();
       m_changed.wait(lock, [&] { return m_gated.empty(); });
       m_held = false;
     }
   }
-  return m_store->GetPackageAndSummaryNodes(guid, length, package, summary);
+  return m_store->GetPackageAndSummaryNodes(guid, package, summary);
 }
 
 LibraryFixture::LibraryFixture() : m_gated(com::MakeObject<GatedCatalogue>(m_catalog)) {

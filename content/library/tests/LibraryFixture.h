@@ -65,8 +65,7 @@ class GatedCatalogue final : public com::ComObject<IListreader> {
   HRESULT SortGuidList(VARIANT* list) override { return m_store->SortGuidList(list); }
   HRESULT GetFilenumForGuid(BSTR guid, int* number) override { return m_store->GetFilenumForGuid(guid, number); }
   HRESULT PackageCount(ULONG* count) override { return m_store->PackageCount(count); }
-  HRESULT GetPackageAndSummaryNodes(const char16_t* guid, ULONG length, IUnknown** package,
-                                    IUnknown** summary) override;
+  HRESULT GetPackageAndSummaryNodes(BSTR guid, IUnknown** package, IUnknown** summary) override;
   HRESULT ReadGuids(IGuidReceiver* receiver) override { return m_store->ReadGuids(receiver); }
 
  private:
