@@ -270,6 +270,24 @@ HRESULT CatalogParser::GetGuidList(VARIANT* guidList) {
   });
 }
 
+HRESULT CatalogParser::ReadGuids(IGuidReceiver* receiver) {
+  if (receiver == nullptr) {
+    return E_POINTER;
+  }
+  return com::CallAtBorder([&] {
+    HRESULT result = S_OK;
+    CatalogStore::Instance().ReadGuidList([&](const std::vector<std::u16string>& guids) {
+      for (const std::u16string& guid : guids) {
+        result = receiver->TakeGuid(guid.data(), static_cast<ULONG>(guid.size()));
+        if (FAILED(result)) {
+          return;
+        }
+      }
+    });
+    return result;
+  });
+}
+
 HRESULT CatalogParser::SortGuidList(VARIANT* guidList) {
   if (guidList == nullptr) {
     return E_FAIL;

@@ -43,6 +43,7 @@ public:
   HRESULT PackageCount(ULONG* count) override;
   HRESULT GetPackageAndSummaryNodes(BSTR guid, IUnknown** packageNode,
                                     IUnknown** summaryNode) override;
+  HRESULT ReadGuids(IGuidReceiver* receiver) override;
 
 protected:
   ~CatalogParser() override;

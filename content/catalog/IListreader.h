@@ -5,6 +5,17 @@
 #include "platform/com/Unknown.h"
 #include "platform/com/Variant.h"
 
+/// Takes the GUIDs that IListreader::ReadGuids hands over, one call a GUID. [the caller's
+/// thread, under the store's lock: it must not call the store]
+struct IGuidReceiver {
+  /// One GUID: `length` UTF-16 units without a terminator, valid only during the call. A
+  /// failure ends the reading, which returns it.
+  virtual HRESULT TakeGuid(const char16_t* units, ULONG length) = 0;
+
+protected:
+  ~IGuidReceiver() = default;
+};
+
 /// The package catalogue kept in numbered files: package and summary elements by GUID, the
 /// catalogue-level elements, the package tree and the maps between package IDs and GUIDs.
 /// Every instance of a process shares one store. Nodes go in and out as IXmlNode objects
@@ -69,6 +80,10 @@ struct IListreader : IUnknown {
   /// a missing element gives null). E_FAIL, E_POINTER when both are null.
   virtual HRESULT GetPackageAndSummaryNodes(BSTR guid, IUnknown** packageNode,
                                             IUnknown** summaryNode) = 0;
+  /// Hands every package GUID to `receiver` in listing order (the list GetGuidList gives)
+  /// without building an array of them; the receiver's first failure ends it and is
+  /// returned. E_POINTER for null.
+  virtual HRESULT ReadGuids(IGuidReceiver* receiver) = 0;
 
 protected:
   ~IListreader() = default;

@@ -13,11 +13,17 @@
 // the common case while a keyword gathers its places, stays in the table, whose slots for
 // keys handed out in turn neighbour each other. A removed entry stays in the array,
 // marked, until removed ones outnumber the rest. Pointers to values last until the next
-// change of the map.
+// change of the map. A map only looked up, never walked, may take views of texts as keys,
+// holding no copies: the texts must then outlive it.
 
+#include "content/library/SameUnits.h"
+
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -86,6 +92,14 @@ class BucketMap {
       Compact();
     }
     return true;
+  }
+  /// Makes room for `count` entries in all, so that inserting up to that many builds no
+  /// table again; the walking order is the same either way.
+  void Reserve(std::size_t count) {
+    m_entries.reserve(count);
+    if (count > kScanLimit && count * 2 > m_slots.size()) {
+      BuildSlots(count);
+    }
   }
   void Clear() {
     m_entries.clear();
@@ -170,6 +184,14 @@ class BucketMap {
   /// a number the URL and title table handed out in turn, so the keys of a growing map fill
   /// neighbouring slots, which a large map's lookups then find in the cache.
   static std::size_t Hash(const Key& key) { return std::hash<Key>()(key); }
+  /// Key equality; text keys by their bytes (SameUnits), as GUIDs are the longest keys.
+  static bool SameKey(const Key& a, const Key& b) {
+    if constexpr (std::is_same_v<Key, std::u16string> || std::is_same_v<Key, std::u16string_view>) {
+      return SameUnits(a, b);
+    } else {
+      return a == b;
+    }
+  }
 
   /// Where a lookup of a key ended: its entry (kNone when absent) and, with a table, the slot
   /// that holds it or the empty one where it would go, and its tag.
@@ -182,7 +204,7 @@ class BucketMap {
   Probe ProbeFor(const Key& key) const {
     if (m_slots.empty()) {
       for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        if (m_entries[i].live && m_entries[i].key == key) {
+        if (m_entries[i].live && SameKey(m_entries[i].key, key)) {
           return Probe{i};
         }
       }
@@ -196,7 +218,7 @@ class BucketMap {
       if (held.entry == 0) {
         return Probe{kNone, slot, tag};
       }
-      if (held.tag == tag && m_entries[held.entry - 1].key == key) {
+      if (held.tag == tag && SameKey(m_entries[held.entry - 1].key, key)) {
         return Probe{held.entry - 1, slot, tag};
       }
     }
@@ -250,15 +272,16 @@ class BucketMap {
     m_slots[hole] = Slot{};
   }
 
-  /// The table again for the live entries, a quarter full (a Set past half full builds it
-  /// again), or none for a small map.
-  void BuildSlots() {
+  /// The table again for the live entries, a quarter full at `room` entries or at as many
+  /// as there are (a Set past half full builds it again), or none for a small map.
+  void BuildSlots(std::size_t room = 0) {
     m_slots.clear();
-    if (m_entries.size() <= kScanLimit) {
+    room = std::max(room, m_entries.size());
+    if (room <= kScanLimit) {
       return;
     }
     std::size_t size = 16;
-    while (size < m_entries.size() * 4) {
+    while (size < room * 4) {
       size *= 2;
     }
     m_slots.assign(size, Slot{});

@@ -168,7 +168,6 @@ bool CLibraryIndexEngine::Rebuild() {
   Load();
 
   std::vector<std::u16string> installed;
-  std::vector<std::u16string> catalogued;
   std::vector<CPackage> records;
   {
     std::lock_guard lock(m_packageListLock);
@@ -179,13 +178,16 @@ bool CLibraryIndexEngine::Rebuild() {
       list.UpdateCatalogueOnly();
     }
     installed = list.Added();
-    catalogued = list.NewlySeen();
     records.resize(installed.size());
     for (std::size_t i = 0; i < installed.size(); ++i) {
       list.GetAdded(i, records[i]);
     }
   }
   m_refreshed = true;
+  // Read in place, without the package list lock: only a pass, which holds the pass lock,
+  // changes the newly seen list (the import above, the save at the end), and every other
+  // reader only reads.
+  const std::vector<std::u16string>& catalogued = m_sections.packageList.NewlySeen();
   const std::size_t total = installed.size() + catalogued.size();
 
   for (std::size_t i = 0; i < installed.size(); ++i) {
@@ -311,10 +313,12 @@ bool CLibraryIndexEngine::IndexSummaryWords(const std::u16string& summary,
 void CLibraryIndexEngine::PublishLists() {
   std::lock_guard lock(m_listLock);
   m_installedList = m_sections.packageList.Indexed();
-  m_catalogueOnly.clear();
-  m_catalogueOnlyList = m_sections.packageList.CatalogueOnly();
-  m_catalogueOnly.reserve(m_catalogueOnlyList.size());
-  m_catalogueOnly.insert(m_catalogueOnlyList.begin(), m_catalogueOnlyList.end());
+  m_catalogueOnly.Clear();
+  m_catalogueOnlyList = m_sections.packageList.SharedCatalogueOnly();
+  m_catalogueOnly.Reserve(m_catalogueOnlyList->size());
+  for (const std::u16string& guid : *m_catalogueOnlyList) {
+    m_catalogueOnly.Insert(guid, true);
+  }
 }
 
 void CLibraryIndexEngine::RebuildGroupNames() {
@@ -360,7 +364,7 @@ void CLibraryIndexEngine::RemoveNotifyee(sys::HWND window) {
 
 bool CLibraryIndexEngine::IsCatalogueOnly(const std::u16string& guid) const {
   std::lock_guard lock(m_listLock);
-  return m_catalogueOnly.contains(guid);
+  return m_catalogueOnly.Contains(guid);
 }
 
 int CLibraryIndexEngine::GetGroupNameCount() const {
@@ -449,7 +453,7 @@ std::vector<std::u16string> CLibraryIndexEngine::CollectAllPackages(bool include
   std::vector<std::u16string> out;
   std::lock_guard lock(m_listLock);
   AppendMatching(m_installedList, includeBooks, includeSheets, out);
-  AppendMatching(m_catalogueOnlyList, includeBooks, includeSheets, out);
+  AppendMatching(*m_catalogueOnlyList, includeBooks, includeSheets, out);
   return out;
 }
 

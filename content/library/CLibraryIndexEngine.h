@@ -11,6 +11,7 @@
 // locks are taken alone.
 
 #include "content/catalog/IListreader.h"
+#include "content/library/BucketMap.h"
 #include "content/library/CIndexFileSet.h"
 #include "content/library/CIndexSections.h"
 #include "content/library/CKeyword.h"
@@ -21,13 +22,13 @@
 #include "platform/sys/MessageTarget.h"
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <thread>
-#include <unordered_set>
 #include <vector>
 
 class CStatusReporter;
@@ -164,10 +165,12 @@ class CLibraryIndexEngine {
 
   mutable std::mutex m_listLock;
   std::vector<std::u16string> m_installedList;
-  std::vector<std::u16string> m_catalogueOnlyList;
+  // Shared with the package list, which makes a new list when it changes.
+  std::shared_ptr<const std::vector<std::u16string>> m_catalogueOnlyList =
+      std::make_shared<const std::vector<std::u16string>>();
   // The GUIDs of m_catalogueOnlyList (views into its strings) for IsCatalogueOnly, which a
-  // query asks of every package it answers.
-  std::unordered_set<std::u16string_view> m_catalogueOnly;
+  // query asks of every package it answers; a flat table, which makes no node per GUID.
+  BucketMap<std::u16string_view, bool> m_catalogueOnly;
 
   mutable std::mutex m_groupNamesLock;
   std::vector<std::u16string> m_groupNames;

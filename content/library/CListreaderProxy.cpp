@@ -4,7 +4,6 @@
 #include "content/library/NodeRead.h"
 #include "content/library/OwnedBstr.h"
 #include "content/library/PackageServerRequest.h"
-#include "content/library/PackageTexts.h"
 #include "content/library/SummaryTitle.h"
 #include "content/navigation/XPathSteps.h"
 #include "content/schema/CSchemaNode.h"
@@ -15,6 +14,7 @@
 #include "platform/com/ComRuntime.h"
 
 #include <exception>
+#include <new>
 
 namespace library {
 
@@ -93,22 +93,26 @@ HRESULT CListreaderProxy::GetNextPackage(BSTR* packageCode, BSTR* guid, ULONG* i
 }
 
 std::vector<std::u16string> CListreaderProxy::GuidList() {
-  std::vector<std::u16string> guids;
-  if (!m_store) {
-    return guids;
-  }
-  VARIANT list;
-  VariantInit(&list);
-  if (SUCCEEDED(m_store->GetGuidList(&list)) && list.vt == (VT_ARRAY | VT_VARIANT)) {
-    try {
-      guids = ReadVariantTexts(list.parray);
-    } catch (...) {
-      VariantClear(&list);
-      throw;
+  // Out of memory is thrown again once the store's lock is left, as a failed copy throws.
+  struct Collector final : IGuidReceiver {
+    std::vector<std::u16string> guids;
+    HRESULT TakeGuid(const char16_t* units, ULONG length) override {
+      return com::CallAtBorder([&] { guids.emplace_back(units, length); });
     }
+  };
+  if (!m_store) {
+    return {};
   }
-  VariantClear(&list);
-  return guids;
+  Collector collector;
+  collector.guids.reserve(PackageCount());
+  const HRESULT hr = m_store->ReadGuids(&collector);
+  if (hr == E_OUTOFMEMORY) {
+    throw std::bad_alloc();
+  }
+  if (FAILED(hr)) {
+    return {};
+  }
+  return std::move(collector.guids);
 }
 
 bool CListreaderProxy::PackageExists(const std::u16string& guid) {

@@ -129,9 +129,10 @@ void CPackageList::StartElement(
 }
 
 void CPackageList::UpdateCatalogueOnly() {
-  m_catalogueOnly.clear();
   std::vector<std::u16string> guids = m_catalogue.GuidList();
-  m_catalogueOnly.reserve(guids.size());
+  auto catalogueOnly = std::make_shared<std::vector<std::u16string>>();
+  catalogueOnly->reserve(guids.size());
+  m_summaries.Reserve(guids.size());
   for (std::u16string& guid : guids) {
     if (m_installed.Contains(guid)) {
       m_summaries.Remove(guid);
@@ -141,8 +142,9 @@ void CPackageList::UpdateCatalogueOnly() {
     if (m_summaries.Insert(guid, Summary{{}, true})) {
       m_newlySeen.push_back(guid);
     }
-    m_catalogueOnly.push_back(std::move(guid));
+    catalogueOnly->push_back(std::move(guid));
   }
+  m_catalogueOnly = std::move(catalogueOnly);
 }
 
 const std::u16string* CPackageList::SetSummary(const std::u16string& guid, std::u16string summary) {
@@ -205,7 +207,7 @@ void CPackageList::Serialize(CArchive& ar) {
       WriteString(ar, *guid);
       record->Write(ar);
     }
-    WriteTexts(ar, m_catalogueOnly);
+    WriteTexts(ar, *m_catalogueOnly);
     const auto summaries = m_summaries.InOrder();
     ar.WriteCount(summaries.size());
     for (const auto& [guid, summary] : summaries) {
@@ -222,7 +224,7 @@ void CPackageList::Serialize(CArchive& ar) {
     record.Read(ar);
     m_installed.Set(guid, std::move(record));
   }
-  m_catalogueOnly = ReadTexts(ar);
+  m_catalogueOnly = std::make_shared<const std::vector<std::u16string>>(ReadTexts(ar));
   const std::uint32_t summaries = ReadCount(ar, 2);
   for (std::uint32_t i = 0; i < summaries; ++i) {
     std::u16string guid = ReadString(ar);

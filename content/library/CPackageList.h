@@ -10,6 +10,7 @@
 #include "content/library/BucketMap.h"
 #include "content/library/CPackage.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,7 +56,12 @@ class CPackageList {
 
   const std::vector<std::u16string>& Indexed() const { return m_indexed; }
   const std::vector<std::u16string>& Added() const { return m_added; }
-  const std::vector<std::u16string>& CatalogueOnly() const { return m_catalogueOnly; }
+  const std::vector<std::u16string>& CatalogueOnly() const { return *m_catalogueOnly; }
+  /// The catalogue-only list itself, for holders that keep it past the next change: a
+  /// change makes a new list, so that the one held never changes.
+  const std::shared_ptr<const std::vector<std::u16string>>& SharedCatalogueOnly() const {
+    return m_catalogueOnly;
+  }
   const std::vector<std::u16string>& NewlySeen() const { return m_newlySeen; }
   std::size_t InstalledCount() const { return m_installed.Size(); }
   /// The summary of a catalogue-only package (asked of the catalogue while it is still to
@@ -77,7 +83,8 @@ class CPackageList {
 
   std::vector<std::u16string> m_indexed;
   std::vector<std::u16string> m_added;
-  std::vector<std::u16string> m_catalogueOnly;
+  std::shared_ptr<const std::vector<std::u16string>> m_catalogueOnly =
+      std::make_shared<const std::vector<std::u16string>>();
   std::vector<std::u16string> m_newlySeen;
   std::u16string m_currentInstalledPath;
   std::u16string m_currentGuid;

@@ -1,5 +1,6 @@
 #include "content/library/CStringTable.h"
 
+#include "content/library/SameUnits.h"
 #include "content/library/SectionFile.h"
 
 #include <algorithm>
@@ -16,7 +17,7 @@ std::size_t CStringTable::SlotOf(std::u16string_view text, std::uint32_t hash) c
   const std::size_t mask = m_slots.size() - 1;
   for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
     const Slot& slot = m_slots[at];
-    if (slot.number == 0 || (slot.hash == hash && m_texts[slot.number - 1] == text)) {
+    if (slot.number == 0 || (slot.hash == hash && SameUnits(m_texts[slot.number - 1], text))) {
       return at;
     }
   }

@@ -183,6 +183,40 @@ TEST_F(CatalogStoreTest, BehavesAsDocumentedInEachCase) {
          EXPECT_EQ(com::ToUtf8(static_cast<VARIANT*>(list.parray->pvData)[65].bstrVal), GuidOf(66));
          EXPECT_EQ(VariantClear(&list), S_OK);
        }},
+      {"ReadGuids hands over the listing order of GetGuidList and stops at the receiver's failure",
+       [](CatalogStoreTest& t, IListreader& store) {
+         for (int i = 1; i <= 66; ++i) t.WriteNodeOk(store, PackageXml(GuidOf(i), "P" + std::to_string(i)));
+         // Takes GUIDs until it holds `limit`, refuses the next one, then takes any again.
+         struct Receiver final : IGuidReceiver {
+           std::size_t limit = static_cast<std::size_t>(-1);
+           bool refused = false;
+           std::vector<std::string> guids;
+           HRESULT TakeGuid(const char16_t* units, ULONG length) override {
+             if (guids.size() == limit && !refused) {
+               refused = true;
+               return E_ABORT;
+             }
+             guids.push_back(com::ToUtf8(com::FromUtf16(std::u16string_view(units, length))));
+             return S_OK;
+           }
+         };
+         Receiver all;
+         ASSERT_EQ(store.ReadGuids(&all), S_OK);
+         VARIANT list;
+         VariantInit(&list);
+         ASSERT_EQ(store.GetGuidList(&list), S_OK);
+         std::vector<std::string> listed;
+         for (ULONG i = 0; i < list.parray->rgsabound[0].cElements; ++i) {
+           listed.push_back(com::ToUtf8(static_cast<VARIANT*>(list.parray->pvData)[i].bstrVal));
+         }
+         EXPECT_EQ(VariantClear(&list), S_OK);
+         EXPECT_EQ(all.guids, listed);
+         Receiver refusing;
+         refusing.limit = 3;
+         EXPECT_EQ(store.ReadGuids(&refusing), E_ABORT);
+         EXPECT_EQ(refusing.guids, std::vector<std::string>(listed.begin(), listed.begin() + 3));
+         EXPECT_EQ(store.ReadGuids(nullptr), E_POINTER);
+       }},
       {"GetNextPackage at the end gives S_FALSE and leaves the index",
        [](CatalogStoreTest& t, IListreader& store) {
          t.WriteNodeOk(store, PackageXml(GuidOf(1), "P1"));

@@ -84,13 +84,20 @@ TEST(BucketMap, WalksBucketsInTurnAndLaterInsertionsFirst) {
 }
 
 /// Random sets, replacements and removals over `keyCount` keys, checked against the model
-/// after every step: lookups, size and walking order.
+/// after every step: lookups, size and walking order. With `room`, the map makes room for
+/// that many entries first and again halfway, when it already holds some.
 template <class Key, class MakeKey>
-void CheckAgainstModel(int keyCount, int steps, unsigned seed, MakeKey makeKey) {
+void CheckAgainstModel(int keyCount, int steps, unsigned seed, MakeKey makeKey, std::size_t room = 0) {
   BucketMap<Key, int> map;
   OrderModel<Key> model;
+  if (room > 0) {
+    map.Reserve(room);
+  }
   std::mt19937 random(seed);
   for (int step = 0; step < steps; ++step) {
+    if (room > 0 && step == steps / 2) {
+      map.Reserve(room);
+    }
     const Key key = makeKey(static_cast<int>(random() % static_cast<unsigned>(keyCount)));
     const unsigned action = random() % 6;
     if (action < 2) {
@@ -123,17 +130,27 @@ TEST(BucketMap, MatchesThePlainOrderThroughSetsAndRemovals) {
     const char* name;
     int keyCount;
     int steps;
+    std::size_t room;
   };
   // A few keys stay in the array searched in turn; many go through the table and its growth;
-  // removals of most keys compact the array.
-  const Case cases[] = {{"small", 6, 200}, {"around the table size", 12, 400}, {"large", 300, 2000}};
+  // removals of most keys compact the array. Room made ahead gives a few keys a table, and
+  // many keys one that needs no growth.
+  const Case cases[] = {{"small", 6, 200, 0},
+                        {"around the table size", 12, 400, 0},
+                        {"large", 300, 2000, 0},
+                        {"small in a table made ahead", 6, 200, 64},
+                        {"large with room made ahead", 300, 2000, 300}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CheckAgainstModel<std::int32_t>(c.keyCount, c.steps, 7, [](int n) { return static_cast<std::int32_t>(n * 37 - 500); });
-    CheckAgainstModel<std::u16string>(c.keyCount, c.steps, 11, [](int n) {
-      return u"{GUID-" + std::u16string(static_cast<std::size_t>(n % 5 + 1), u'x') + static_cast<char16_t>(u'A' + n % 26) +
-             static_cast<char16_t>(u'a' + n / 26) + u"}";
-    });
+    CheckAgainstModel<std::int32_t>(
+        c.keyCount, c.steps, 7, [](int n) { return static_cast<std::int32_t>(n * 37 - 500); }, c.room);
+    CheckAgainstModel<std::u16string>(
+        c.keyCount, c.steps, 11,
+        [](int n) {
+          return u"{GUID-" + std::u16string(static_cast<std::size_t>(n % 5 + 1), u'x') +
+                 static_cast<char16_t>(u'A' + n % 26) + static_cast<char16_t>(u'a' + n / 26) + u"}";
+        },
+        c.room);
   }
 }
 

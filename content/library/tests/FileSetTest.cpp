@@ -154,6 +154,9 @@ TEST_F(FileSetTest, SaveThatCannotStartItsWritersFailsAndTheNextSaveCompletesIt)
 #if ZOLM_ASAN
   GTEST_SKIP() << "the address sanitizer's shadow memory does not fit under an address-space limit";
 #endif
+#if ZOLM_TSAN
+  GTEST_SKIP() << "the thread sanitizer's allocator cannot work under an address-space limit";
+#endif
   m_set.Load();
   m_sections.bookList.InsertKey(u"{BOOK}");
   EXPECT_EXIT(

@@ -66,6 +66,7 @@ class GatedCatalogue final : public com::ComObject<IListreader> {
   HRESULT GetFilenumForGuid(BSTR guid, int* number) override { return m_store->GetFilenumForGuid(guid, number); }
   HRESULT PackageCount(ULONG* count) override { return m_store->PackageCount(count); }
   HRESULT GetPackageAndSummaryNodes(BSTR guid, IUnknown** package, IUnknown** summary) override;
+  HRESULT ReadGuids(IGuidReceiver* receiver) override { return m_store->ReadGuids(receiver); }
 
  private:
   com::ComPtr<IListreader> m_store;
