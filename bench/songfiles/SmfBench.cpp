@@ -24,7 +24,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <malloc.h>
 #include <map>
@@ -92,9 +91,8 @@ std::filesystem::path SongFilePath(int events) {
   auto [at, added] = paths.try_emplace(events);
   if (added) {
     at->second = std::filesystem::temp_directory_path() / ("zolm-bench-" + std::to_string(events) + ".mid");
-    const std::vector<std::uint8_t>& file = SongFile(events);
-    std::ofstream(at->second, std::ios::binary)
-        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    // Replaced whole, so that another run writing the same file never shows this one a part.
+    if (FAILED(storage::ReplaceFileContent(at->second, SongFile(events)))) at->second.clear();
   }
   return at->second;
 }
@@ -108,7 +106,10 @@ void ImportIntoSong(benchmark::State& state) {
     songfiles::CFileManager manager(doc.get());
     std::int32_t type = 0;
     std::uint32_t smpte = 0, sub = 0;
-    if (!manager.ImportSongFile(path, type, smpte, sub)) state.SkipWithError("import failed");
+    if (!manager.ImportSongFile(path, type, smpte, sub)) {
+      state.SkipWithError("import failed");
+      break;
+    }
     benchmark::DoNotOptimize(doc->GetTrackCount());
     state.PauseTiming();  // the song's teardown is not part of importing
     doc.reset();
@@ -123,8 +124,11 @@ void LibsmfLoad(benchmark::State& state) {
   for (auto _ : state) {
     smf_t* smf = smf_load(path.c_str());
     state.PauseTiming();  // nor is libsmf's
-    if (!smf) state.SkipWithError("libsmf could not load the file");
-    else smf_delete(smf);
+    if (!smf) {
+      state.SkipWithError("libsmf could not load the file");
+      break;
+    }
+    smf_delete(smf);
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * EventsOf(state));
@@ -148,7 +152,10 @@ void BareDecode(benchmark::State& state) {
   const auto path = SongFilePath(EventsOf(state));
   for (auto _ : state) {
     std::vector<std::uint8_t> file;
-    if (!songfiles::ReadWholeFile(path, file)) state.SkipWithError("cannot read the file");
+    if (!songfiles::ReadWholeFile(path, file)) {
+      state.SkipWithError("cannot read the file");
+      break;
+    }
     benchmark::DoNotOptimize(DecodeOnly(file));
   }
   state.SetItemsProcessed(state.iterations() * EventsOf(state));
