@@ -97,8 +97,17 @@ std::vector<std::uint8_t*> SlabsOf(const std::vector<void*>& blocks) {
   return slabs;
 }
 
+// Fills `blocks` with pool blocks of `size` bytes, in one batch or one by one. Under
+// AddressSanitizer batches come from the heap, so there blocks are always taken one by one.
+void TakePooled(std::size_t size, void** blocks, std::size_t count, bool batch) {
+  if (batch && kPoolEnabled) {
+    ASSERT_EQ(AllocatePooledObjects(size, blocks, count), count);
+    return;
+  }
+  for (std::size_t i = 0; i < count; ++i) ASSERT_NE(blocks[i] = AllocatePooled(size), nullptr);
+}
+
 TEST(SlabPool, SlabsFreedLazilyUpToABoundServeTheNextBlocks) {
-  if (!kPoolEnabled) GTEST_SKIP() << "the pool is off under AddressSanitizer";
   // The system may take a lazily freed slab's pages before it is reused: they then read as
   // zeros, header and all.
   for (const bool takenBySystem : {false, true}) {
@@ -108,7 +117,7 @@ TEST(SlabPool, SlabsFreedLazilyUpToABoundServeTheNextBlocks) {
     constexpr std::size_t kSize = kMaxPooledBlock;
     constexpr std::size_t kHeld = kEmptySlabsKeptPerClass + kLazilyFreedSlabsPerClass;
     std::vector<void*> blocks((kHeld + 3) * kSlabBytes / kSize);
-    ASSERT_EQ(AllocatePooledObjects(kSize, blocks.data(), blocks.size()), blocks.size());
+    ASSERT_NO_FATAL_FAILURE(TakePooled(kSize, blocks.data(), blocks.size(), true));
     const std::vector<std::uint8_t*> slabs = SlabsOf(blocks);
     ASSERT_GT(slabs.size(), kHeld);
     const std::size_t slabsInUse = PooledSlabCount();
@@ -136,8 +145,8 @@ TEST(SlabPool, SlabsFreedLazilyUpToABoundServeTheNextBlocks) {
         std::count_if(blocks.begin(), blocks.end(), [&](void* block) { return held.count(SlabOf(block)) != 0; })));
     // Half taken one by one, half in one batch, as editing and readers take them.
     const std::size_t half = again.size() / 2;
-    for (std::size_t i = 0; i < half; ++i) ASSERT_NE(again[i] = AllocatePooled(kSize), nullptr);
-    ASSERT_EQ(AllocatePooledObjects(kSize, again.data() + half, again.size() - half), again.size() - half);
+    ASSERT_NO_FATAL_FAILURE(TakePooled(kSize, again.data(), half, false));
+    ASSERT_NO_FATAL_FAILURE(TakePooled(kSize, again.data() + half, again.size() - half, true));
     EXPECT_EQ(PooledSlabCount() + LazilyFreedSlabCount(), total);
     EXPECT_EQ(LazilyFreedSlabCount(), lazyOfOtherClasses);
     for (std::size_t i = 0; i < again.size(); ++i) {
@@ -167,11 +176,7 @@ TEST(SlabPool, ThreadsTakeAndFreeSlabsOfOneClassAtOnce) {
       std::vector<void*> blocks(3 * kSlabBytes / kSize);
       for (int round = 0; round < kRounds; ++round) {
         const auto mark = static_cast<std::uint8_t>(t * kRounds + round);
-        if (t % 2 == 0) {
-          ASSERT_EQ(AllocatePooledObjects(kSize, blocks.data(), blocks.size()), blocks.size());
-        } else {
-          for (void*& block : blocks) ASSERT_NE(block = AllocatePooled(kSize), nullptr);
-        }
+        ASSERT_NO_FATAL_FAILURE(TakePooled(kSize, blocks.data(), blocks.size(), t % 2 == 0));
         for (void* block : blocks) std::memset(block, mark, kSize);
         for (void* block : blocks) {
           const auto* bytes = static_cast<const std::uint8_t*>(block);
