@@ -196,8 +196,8 @@ struct SizeClass {
     return slab;
   }
 
-  // Gives the emptied, unlinked `slab` back: lazily while the class holds few such slabs,
-  // else at once.
+  // Gives the emptied, unlinked `slab` back: lazily while the class holds fewer than
+  // kLazilyFreedSlabsPerClass such slabs, else unmapped at once.
   void Release(Slab* slab) {
     if (lazilyFreedCount < lazilyFreed.size() && FreeLazily(slab)) {
       lazilyFreed[lazilyFreedCount++] = slab;
