@@ -6,7 +6,7 @@
 // out of 2 MB slabs (huge pages where the system gives them) and keeps freed blocks for the
 // next allocation of their class. A slab whose blocks are all free goes back to the system, so
 // closing a song gives its memory back, except for a few kept for the next song: a slab mapped
-// again costs the system's zeroing of its 2 MB on first touch, a fifth of a large import's time.
+// again costs the system's zeroing of its 2 MB on first touch, a tenth of a large import's time.
 // Beyond those few an emptied slab is given back lazily: the system may take its pages whenever
 // it needs memory, and until it does the next song's blocks come from them without a fault.
 //
