@@ -23,7 +23,6 @@ namespace rt {
 
 namespace {
 
-constexpr std::size_t kSlabBytes = std::size_t{2} << 20;  // one huge page
 constexpr std::size_t kGranule = 16;
 constexpr std::size_t kClassCount = kMaxPooledBlock / kGranule;
 
@@ -55,7 +54,8 @@ Slab* SlabOf(void* block) {
   return reinterpret_cast<Slab*>(reinterpret_cast<std::uintptr_t>(block) & ~(kSlabBytes - 1));
 }
 
-std::atomic<std::size_t> g_slabs{0};
+std::atomic<std::size_t> g_slabs{0};      // in use or kept resident
+std::atomic<std::size_t> g_lazySlabs{0};  // given back lazily, still mapped
 
 // A 2 MB region aligned to 2 MB: a huge page can back it whole.
 void* MapSlab() {
@@ -78,6 +78,17 @@ void UnmapSlab(Slab* slab) {
   RT_UNPOISON(slab, kSlabBytes);
   ::munmap(slab, kSlabBytes);
   g_slabs.fetch_sub(1, std::memory_order_relaxed);
+}
+
+// Gives the pages of the emptied `slab` back lazily: until the system needs them they stay
+// mapped and a write makes them the pool's again, but once taken they read as zeros, so the
+// slab holds nothing from here on, not even its header. False when the system refuses.
+bool FreeLazily(Slab* slab) {
+  if (::madvise(slab, kSlabBytes, MADV_FREE) != 0) return false;
+  RT_POISON(slab, kSlabBytes);
+  g_slabs.fetch_sub(1, std::memory_order_relaxed);
+  g_lazySlabs.fetch_add(1, std::memory_order_relaxed);
+  return true;
 }
 
 // A lock held for a few instructions at a time: spinning is cheaper than a mutex call, and a
@@ -104,6 +115,11 @@ struct SizeClass {
   // over and over, and for the next song, which takes them instead of slabs mapped again (the
   // system zeroes a new slab's 2 MB on first touch).
   std::size_t keptEmpty = 0;
+  // Emptied slabs given back lazily, the latest last: the next slab the class needs is the
+  // latest of them, whose pages the system is the least likely to have taken. The array is the
+  // only record of them, since their own memory may be zeroed at any time.
+  std::array<Slab*, kLazilyFreedSlabsPerClass> lazilyFreed{};
+  std::size_t lazilyFreedCount = 0;
 
   // Keeps the emptied `slab`; false when the class keeps enough.
   bool KeepEmpty(Slab* slab) {
@@ -162,16 +178,38 @@ struct SizeClass {
     return given;
   }
 
+  // A slab given back lazily, or else a new one, its header written and all its blocks
+  // untouched; null when memory runs out.
+  Slab* StartSlab() {
+    void* memory;
+    if (lazilyFreedCount != 0) {
+      memory = lazilyFreed[--lazilyFreedCount];
+      g_lazySlabs.fetch_sub(1, std::memory_order_relaxed);
+      g_slabs.fetch_add(1, std::memory_order_relaxed);
+      RT_UNPOISON(memory, sizeof(Slab));
+    } else if (!(memory = MapSlab())) {
+      return nullptr;
+    }
+    auto* slab = new (memory) Slab{this, nullptr, 0, (kSlabBytes - sizeof(Slab)) / blockSize};
+    RT_POISON(slab + 1, kSlabBytes - sizeof(Slab));
+    Link(slab);
+    return slab;
+  }
+
+  // Gives the emptied, unlinked `slab` back: lazily while the class holds fewer than
+  // kLazilyFreedSlabsPerClass such slabs, else unmapped at once.
+  void Release(Slab* slab) {
+    if (lazilyFreedCount < lazilyFreed.size() && FreeLazily(slab)) {
+      lazilyFreed[lazilyFreedCount++] = slab;
+      return;
+    }
+    UnmapSlab(slab);
+  }
+
   // A block, with the lock held.
   void* AllocateHeld() {
     Slab* slab = withRoom;
-    if (!slab) {
-      void* memory = MapSlab();
-      if (!memory) return nullptr;
-      slab = new (memory) Slab{this, nullptr, 0, (kSlabBytes - sizeof(Slab)) / blockSize};
-      RT_POISON(slab + 1, kSlabBytes - sizeof(Slab));
-      Link(slab);
-    }
+    if (!slab && !(slab = StartSlab())) return nullptr;
     void* block;
     if (FreeBlock* free = slab->freeBlocks) {
       RT_UNPOISON(free, blockSize);
@@ -199,7 +237,7 @@ struct SizeClass {
     if (slab->live != 0) return;
     if (!KeepEmpty(slab)) {
       Unlink(slab);
-      UnmapSlab(slab);
+      Release(slab);
       return;
     }
     // The kept slab starts over from its start: the next blocks come in one run of adjacent
@@ -243,6 +281,8 @@ std::size_t AllocatePooledObjects(std::size_t size, void** blocks, std::size_t c
 }
 
 std::size_t PooledSlabCount() noexcept { return g_slabs.load(std::memory_order_relaxed); }
+
+std::size_t LazilyFreedSlabCount() noexcept { return g_lazySlabs.load(std::memory_order_relaxed); }
 
 void* Pooled::operator new(std::size_t size) {
   void* block = Pooled::operator new(size, std::nothrow);

@@ -6,7 +6,9 @@
 // out of 2 MB slabs (huge pages where the system gives them) and keeps freed blocks for the
 // next allocation of their class. A slab whose blocks are all free goes back to the system, so
 // closing a song gives its memory back, except for a few kept for the next song: a slab mapped
-// again costs the system's zeroing of its 2 MB on first touch, a tenth of an import's time.
+// again costs the system's zeroing of its 2 MB on first touch, a tenth of a large import's time.
+// Beyond those few an emptied slab is given back lazily: the system may take its pages whenever
+// it needs memory, and until it does the next song's blocks come from them without a fault.
 //
 // Every block finds its slab from its address, so any thread may free any block, events may
 // move between songs, undo records and the clipboard, and nothing has to know which song
@@ -25,9 +27,17 @@ namespace rt {
 /// Blocks up to this size come from the pool; larger ones from the heap.
 inline constexpr std::size_t kMaxPooledBlock = 128;
 
-/// Empty slabs (2 MB each) a size class keeps for reuse; more go back to the system. A song of
-/// a hundred thousand events holds two slabs of events and two of list slots.
+/// Bytes of a slab (one huge page); every slab is aligned to its size.
+inline constexpr std::size_t kSlabBytes = std::size_t{2} << 20;
+
+/// Empty slabs a size class keeps resident for reuse. A song of a hundred thousand events
+/// holds two slabs of events and two of list slots.
 inline constexpr std::size_t kEmptySlabsKeptPerClass = 2;
+
+/// Further empty slabs a size class gives back lazily (the system takes their pages only when
+/// it needs memory) and reuses before it maps new ones; more are unmapped. 64 MB of one class
+/// hold a song of a million events.
+inline constexpr std::size_t kLazilyFreedSlabsPerClass = 32;
 
 /// A block of `size` bytes (aligned to 16), or null when memory runs out. [any thread]
 void* AllocatePooled(std::size_t size) noexcept;
@@ -57,8 +67,13 @@ constexpr bool kPoolEnabled =
 /// `count` only when memory runs out. For readers that build many objects at once. [any thread]
 std::size_t AllocatePooledObjects(std::size_t size, void** blocks, std::size_t count) noexcept;
 
-/// Slabs the pool holds from the system now (for tests and benchmarks). [any thread]
+/// Slabs the pool holds from the system now: those with blocks in use and the empty ones kept
+/// resident, not those given back lazily (for tests and benchmarks). [any thread]
 std::size_t PooledSlabCount() noexcept;
+
+/// Empty slabs given back lazily that the pool may still reuse, whether or not the system has
+/// taken their pages yet (for tests and benchmarks). [any thread]
+std::size_t LazilyFreedSlabCount() noexcept;
 
 /// Class-level allocation for types allocated in large numbers: inherit it to take
 /// the type's objects from the pool (or the heap under AddressSanitizer).

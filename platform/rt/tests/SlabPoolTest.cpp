@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <set>
+#include <sys/mman.h>
 #include <thread>
 #include <vector>
 
@@ -74,13 +76,117 @@ TEST(SlabPool, KeptEmptySlabsServeTheNextBlocks) {
   // one opened): the kept empty slabs serve the second round, no slab is mapped for it.
   constexpr std::size_t kSize = 96;
   static_assert(kEmptySlabsKeptPerClass >= 2);
-  std::vector<void*> blocks(2 * (std::size_t{2} << 20) / kSize - 100);
+  std::vector<void*> blocks(2 * kSlabBytes / kSize - 100);
   ASSERT_EQ(AllocatePooledObjects(kSize, blocks.data(), blocks.size()), blocks.size());
   for (void* block : blocks) FreePooled(block, kSize);
   const std::size_t kept = PooledSlabCount();
   ASSERT_EQ(AllocatePooledObjects(kSize, blocks.data(), blocks.size()), blocks.size());
   EXPECT_EQ(PooledSlabCount(), kept);
   for (void* block : blocks) FreePooled(block, kSize);
+}
+
+std::uint8_t* SlabOf(void* block) {
+  return reinterpret_cast<std::uint8_t*>(reinterpret_cast<std::uintptr_t>(block) & ~(kSlabBytes - 1));
+}
+
+// The slabs `blocks` lie in, in the order their first block comes.
+std::vector<std::uint8_t*> SlabsOf(const std::vector<void*>& blocks) {
+  std::vector<std::uint8_t*> slabs;
+  for (void* block : blocks)
+    if (slabs.empty() || slabs.back() != SlabOf(block)) slabs.push_back(SlabOf(block));
+  return slabs;
+}
+
+// Fills `blocks` with pool blocks of `size` bytes, in one batch or one by one. Under
+// AddressSanitizer batches come from the heap, so there blocks are always taken one by one.
+void TakePooled(std::size_t size, void** blocks, std::size_t count, bool batch) {
+  if (batch && kPoolEnabled) {
+    ASSERT_EQ(AllocatePooledObjects(size, blocks, count), count);
+    return;
+  }
+  for (std::size_t i = 0; i < count; ++i) ASSERT_NE(blocks[i] = AllocatePooled(size), nullptr);
+}
+
+TEST(SlabPool, SlabsFreedLazilyUpToABoundServeTheNextBlocks) {
+  // The system may take a lazily freed slab's pages before it is reused: they then read as
+  // zeros, header and all.
+  for (const bool takenBySystem : {false, true}) {
+    SCOPED_TRACE(takenBySystem ? "pages taken by the system" : "pages still there");
+    // More slabs' worth of a class than it keeps resident and lazily: the slabs it held are
+    // all taken again and more are mapped.
+    constexpr std::size_t kSize = kMaxPooledBlock;
+    constexpr std::size_t kHeld = kEmptySlabsKeptPerClass + kLazilyFreedSlabsPerClass;
+    std::vector<void*> blocks((kHeld + 3) * kSlabBytes / kSize);
+    ASSERT_NO_FATAL_FAILURE(TakePooled(kSize, blocks.data(), blocks.size(), true));
+    const std::vector<std::uint8_t*> slabs = SlabsOf(blocks);
+    ASSERT_GT(slabs.size(), kHeld);
+    const std::size_t slabsInUse = PooledSlabCount();
+    const std::size_t lazyOfOtherClasses = LazilyFreedSlabCount();
+
+    // Freed in order, the first slabs to empty stay resident, the next are freed lazily, the
+    // rest unmapped.
+    for (void* block : blocks) FreePooled(block, kSize);
+    EXPECT_EQ(PooledSlabCount(), slabsInUse - slabs.size() + kEmptySlabsKeptPerClass);
+    EXPECT_EQ(LazilyFreedSlabCount(), lazyOfOtherClasses + kLazilyFreedSlabsPerClass);
+    const std::set<std::uint8_t*> held(slabs.begin(), slabs.begin() + kHeld);
+    for (auto lazy = slabs.begin() + kEmptySlabsKeptPerClass; lazy != slabs.begin() + kHeld; ++lazy) {
+#if ZOLM_ASAN
+      EXPECT_TRUE(__asan_address_is_poisoned(*lazy)) << "nothing may touch a lazily freed slab";
+      EXPECT_TRUE(__asan_address_is_poisoned(*lazy + kSlabBytes - 1));
+#endif
+      if (takenBySystem) {
+        ASSERT_EQ(::madvise(*lazy, kSlabBytes, MADV_DONTNEED), 0);
+      }
+    }
+
+    // The blocks of the slabs held come from them again, no slab mapped for them.
+    const std::size_t total = PooledSlabCount() + LazilyFreedSlabCount();
+    std::vector<void*> again(static_cast<std::size_t>(
+        std::count_if(blocks.begin(), blocks.end(), [&](void* block) { return held.count(SlabOf(block)) != 0; })));
+    // Half taken one by one, half in one batch, as editing and readers take them.
+    const std::size_t half = again.size() / 2;
+    ASSERT_NO_FATAL_FAILURE(TakePooled(kSize, again.data(), half, false));
+    ASSERT_NO_FATAL_FAILURE(TakePooled(kSize, again.data() + half, again.size() - half, true));
+    EXPECT_EQ(PooledSlabCount() + LazilyFreedSlabCount(), total);
+    EXPECT_EQ(LazilyFreedSlabCount(), lazyOfOtherClasses);
+    for (std::size_t i = 0; i < again.size(); ++i) {
+      ASSERT_EQ(held.count(SlabOf(again[i])), 1u) << i;
+      std::memset(again[i], static_cast<int>(i), kSize);
+    }
+    EXPECT_EQ(std::set<void*>(again.begin(), again.end()).size(), again.size());
+    for (std::size_t i = 0; i < again.size(); ++i) {
+      const auto* bytes = static_cast<const std::uint8_t*>(again[i]);
+      ASSERT_EQ(bytes[0], static_cast<std::uint8_t>(i)) << i;
+      ASSERT_EQ(bytes[kSize - 1], static_cast<std::uint8_t>(i)) << i;
+    }
+    for (void* block : again) FreePooled(block, kSize);
+  }
+}
+
+TEST(SlabPool, ThreadsTakeAndFreeSlabsOfOneClassAtOnce) {
+  // Each thread takes a few slabs' worth of one class, checks its bytes and frees them, over
+  // and over: slabs empty, are kept or freed lazily, and are taken again by any thread.
+  constexpr std::size_t kSize = 64;
+  constexpr int kThreads = 3;
+  constexpr int kRounds = 4;
+  const std::size_t before = PooledSlabCount();
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([t] {
+      std::vector<void*> blocks(3 * kSlabBytes / kSize);
+      for (int round = 0; round < kRounds; ++round) {
+        const auto mark = static_cast<std::uint8_t>(t * kRounds + round);
+        ASSERT_NO_FATAL_FAILURE(TakePooled(kSize, blocks.data(), blocks.size(), t % 2 == 0));
+        for (void* block : blocks) std::memset(block, mark, kSize);
+        for (void* block : blocks) {
+          const auto* bytes = static_cast<const std::uint8_t*>(block);
+          ASSERT_TRUE(bytes[0] == mark && bytes[kSize - 1] == mark) << "a block handed out twice";
+        }
+        for (void* block : blocks) FreePooled(block, kSize);
+      }
+    });
+  for (auto& thread : threads) thread.join();
+  EXPECT_LE(PooledSlabCount(), before + kEmptySlabsKeptPerClass);
 }
 
 TEST(SlabPool, BlocksTakenTogetherAreDistinctAndGoBackOneByOne) {
