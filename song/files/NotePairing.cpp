@@ -1,12 +1,16 @@
 #include "song/files/NotePairing.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace songfiles {
 
 NotePairing::NotePairing() {
-  m_first.fill(kNone);
-  m_last.fill(kNone);
+  // Every byte of kNone is 0xFF: one memset per table instead of a store per key, since a
+  // pairing is made for every import.
+  static_assert(kNone == UINT32_MAX);
+  std::memset(m_first.data(), 0xFF, sizeof m_first);
+  std::memset(m_last.data(), 0xFF, sizeof m_last);
 }
 
 void NotePairing::Clear() {
