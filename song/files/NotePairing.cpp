@@ -1,16 +1,12 @@
 #include "song/files/NotePairing.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace songfiles {
 
 NotePairing::NotePairing() {
-  // Every byte of kNone is 0xFF: one memset per table instead of a store per key, since a
-  // pairing is made for every import.
-  static_assert(kNone == UINT32_MAX);
-  std::memset(m_first.data(), 0xFF, sizeof m_first);
-  std::memset(m_last.data(), 0xFF, sizeof m_last);
+  m_first.fill(kNone);
+  m_last.fill(kNone);
 }
 
 void NotePairing::Clear() {
