@@ -13,9 +13,8 @@ using namespace song;
 namespace {
 
 constexpr std::size_t kChannelTrackCount = 17;
-// List slots taken from the pool at a time for the events of a chunk: as many as the block
-// already holds, from 8 to 64, so that a block of a few events does not stock a full batch.
-std::size_t SlotBatch(std::size_t eventsHeld) { return std::clamp<std::size_t>(eventsHeld, 8, 64); }
+// List slots taken from the pool at a time for the events of a chunk.
+constexpr std::size_t kSlotBatch = 64;
 
 // The record of a decoded channel message (a status below 0xF0). A note-on of velocity 0 is
 // a note-off of release velocity 64.
@@ -220,7 +219,7 @@ bool CFileManager::ImportSmf1(Bytes file, const SongFileInfo& info, bool merged,
         auto event = NewShortSongEvent(d, stock);
         if (!event) throw std::bad_alloc();
         // A chunk's ticks never go back, so its events arrive in time order: each goes last.
-        own.Events().StockSlots(SlotBatch(own.Events().GetCount()));
+        own.Events().StockSlots(kSlotBatch);
         CSongEvent& placed = *event;
         own.Events().AddTail(std::move(event));
         if (d.type == MPNOTE_ON) pairing->NoteOn(placed);
