@@ -21,6 +21,8 @@ class CTrack : public CObject {
  public:
   /// A track with default info, bound to `doc` (may be null).
   explicit CTrack(CVelmoDoc* doc = nullptr) : m_doc(doc) {}
+  /// A track with `info` (the whole record, extension included), bound to `doc` (may be null).
+  CTrack(CVelmoDoc* doc, const SongTrackInfo& info) : m_doc(doc), m_info(info) {}
   CTrack(const CTrack&) = delete;
   CTrack& operator=(const CTrack&) = delete;
 

@@ -70,7 +70,8 @@ void CVelmoDoc::Broadcast(const GUID& type, _MPDATA_TYPE kind, std::uint32_t fla
                           CPosObj dst, std::int64_t timeFrom, std::uint32_t value) {
   // The transport keeps where each audio block's clip stands; a change it has not seen
   // (a clip's range, a block moved or its track's kind) is read again at its next window.
-  if (type == MPMSG_DATA_CHANGED && (IsAudioTrackInSong(src.track) || IsAudioTrackInSong(dst.track)))
+  // The track tests come first: they are constant time and fail for most messages.
+  if ((IsAudioTrackInSong(src.track) || IsAudioTrackInSong(dst.track)) && type == MPMSG_DATA_CHANGED)
     RequestAudioRefresh();
   if (m_observers.empty()) return;  // handles are issued only for a message someone reads
   tagMPMSG m = InitMPMsg();
@@ -87,7 +88,7 @@ void CVelmoDoc::Broadcast(const GUID& type, _MPDATA_TYPE kind, std::uint32_t fla
 }
 
 bool CVelmoDoc::IsAudioTrackInSong(Position track) const {
-  return track && m_tracks.IndexOf(track) >= 0 && m_tracks.GetAt(track)->Info().kind == kTrackKindAudio;
+  return m_tracks.Contains(track) && m_tracks.GetAt(track)->Info().kind == kTrackKindAudio;
 }
 
 void CVelmoDoc::RequestAudioRefresh() {

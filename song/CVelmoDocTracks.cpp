@@ -232,6 +232,12 @@ void CVelmoDoc::DeleteAllTracks(bool includingMaster) {
 
 bool CVelmoDoc::CreateDefaultSong() {
   try {
+    // The master, MIDI tracks, audio tracks with channels by index, MIDI tracks again and audio
+    // tracks on channel 2; their list slots come in one batch.
+    constexpr int kFirstMidiTracks = 32;
+    constexpr int kSecondMidiTracks = 16;
+    constexpr int kAudioTracksEach = 16;
+    m_tracks.StockSlots(1 + kFirstMidiTracks + kSecondMidiTracks + 2 * kAudioTracksEach);
     auto master = std::make_unique<CTrack>(this);
     if (!master->AddMasterDefaults()) return false;
     for (Position b = master->Blocks().GetHeadPosition(); b; b = b->next)
@@ -245,25 +251,22 @@ bool CVelmoDoc::CreateDefaultSong() {
         SongTrackInfo info = midi;
         info.channel = n % 16;
         info.transposeEnabled = info.channel == 9 ? 0 : 1;
-        auto track = std::make_unique<CTrack>(this);
-        track->SetTrackInfo(info, true);
-        m_tracks.AddTail(std::move(track));
+        m_tracks.AddTail(std::make_unique<CTrack>(this, info));
       }
     };
     auto addAudio = [&](int count, bool channelIsIndex) {
       for (int n = 0; n < count; ++n) {
+        // The default record with a kind and channel: the extension keeps its defaults.
         SongTrackInfo info;
         info.kind = kTrackKindAudio;
         info.channel = channelIsIndex ? n : 2;
-        auto track = std::make_unique<CTrack>(this);
-        track->SetTrackInfo(info, false);
-        m_tracks.AddTail(std::move(track));
+        m_tracks.AddTail(std::make_unique<CTrack>(this, info));
       }
     };
-    addMidi(32);
-    addAudio(16, true);
-    addMidi(16);
-    addAudio(16, false);
+    addMidi(kFirstMidiTracks);
+    addAudio(kAudioTracksEach, true);
+    addMidi(kSecondMidiTracks);
+    addAudio(kAudioTracksEach, false);
   } catch (const std::bad_alloc&) {
     return false;
   }

@@ -2,6 +2,7 @@
 
 #include "platform/com/TaskMemory.h"
 #include "platform/com/WideText.h"
+#include "shared/midi/CGmVoiceNames.h"
 
 #include <array>
 #include <optional>
@@ -69,6 +70,12 @@ std::optional<std::array<BYTE, 3>> TrackPatch(const CTrack& track) {
   return std::nullopt;
 }
 
+// The General MIDI names, built once for every namer: they never change.
+const midi::CGmVoiceNames& GmVoiceNames() {
+  static const midi::CGmVoiceNames names;
+  return names;
+}
+
 // The voice database's name of the track's patch on the default port's device.
 std::optional<std::string> DatabaseName(IDeviceDatabase& database, const CTrack& track) {
   const std::optional<std::array<BYTE, 3>> patch = TrackPatch(track);
@@ -92,7 +99,7 @@ void CTrackNamer::NameTrack(CTrack& track, const CTrack* master, std::int32_t in
   if (master && index <= 16) name = CueName(*master, track.Info().channel);
   if (!name && m_database) name = DatabaseName(*m_database, track);
   if (!name) {
-    if (const auto program = GmProgram(track)) name = m_names.GetName(*program);
+    if (const auto program = GmProgram(track)) name = GmVoiceNames().GetName(*program);
   }
   if (!name) return;
   SongTrackInfo info = track.Info();

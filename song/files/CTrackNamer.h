@@ -5,7 +5,6 @@
 // program change. Made for one installation.
 
 #include "devicedb/DeviceDatabase.h"
-#include "shared/midi/CGmVoiceNames.h"
 #include "song/CTrack.h"
 
 namespace songfiles {
@@ -21,7 +20,6 @@ class CTrackNamer {
   void NameTrack(song::CTrack& track, const song::CTrack* master, std::int32_t index);
 
  private:
-  midi::CGmVoiceNames m_names;
   IDeviceDatabase* m_database;
 };
 

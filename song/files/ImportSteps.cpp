@@ -21,9 +21,7 @@ void CreateImportTracks(std::size_t count, CVelmoDoc* doc, ImportData& data) {
     info.channel = i == 0 ? 0 : static_cast<std::int32_t>((i - 1) % 16);
     info.index = static_cast<std::int32_t>(i);
     info.transposeEnabled = info.channel == 9 ? 0 : 1;
-    auto track = std::make_unique<CTrack>();
-    track->SetTrackInfo(info, true);
-    data.tracks.push_back(std::move(track));
+    data.tracks.push_back(std::make_unique<CTrack>(nullptr, info));
   }
 }
 

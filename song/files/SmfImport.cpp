@@ -13,8 +13,12 @@ using namespace song;
 namespace {
 
 constexpr std::size_t kChannelTrackCount = 17;
-// List slots taken from the pool at a time for the events of a chunk.
-constexpr std::size_t kSlotBatch = 64;
+// List slots taken from the pool at a time for the events of a chunk: at most 64, and fewer
+// for a short chunk, whose length bounds its events (a channel message takes about four bytes
+// with its delta time), so that a chunk of a few events does not stock a full batch.
+std::size_t SlotBatch(std::uint64_t chunkBytes) {
+  return static_cast<std::size_t>(std::clamp<std::uint64_t>(chunkBytes / 4, 1, 64));
+}
 
 // The record of a decoded channel message (a status below 0xF0). A note-on of velocity 0 is
 // a note-off of release velocity 64.
@@ -207,6 +211,7 @@ bool CFileManager::ImportSmf1(Bytes file, const SongFileInfo& info, bool merged,
     CBlock& own = *data.blocks[c + 1];
     pairing->Clear();
     std::int64_t ownEnd = 0;  // the latest tick of a channel message of the chunk
+    const std::size_t slotBatch = SlotBatch(end - begin);
     // Each event is placed as it is decoded, so that the chunk's events are not stored twice.
     const auto placeEvent = [&](const SmfEvent& e) {
       if (e.status < 0xF0) {
@@ -219,7 +224,7 @@ bool CFileManager::ImportSmf1(Bytes file, const SongFileInfo& info, bool merged,
         auto event = NewShortSongEvent(d, stock);
         if (!event) throw std::bad_alloc();
         // A chunk's ticks never go back, so its events arrive in time order: each goes last.
-        own.Events().StockSlots(kSlotBatch);
+        own.Events().StockSlots(slotBatch);
         CSongEvent& placed = *event;
         own.Events().AddTail(std::move(event));
         if (d.type == MPNOTE_ON) pairing->NoteOn(placed);
