@@ -458,8 +458,10 @@ TEST_F(ContentJourney, APackageWhoseManifestDoesNotMatchIsRefusedByTheChosenFile
   EXPECT_NE(failures.entries.front().find("digest differs"), std::string::npos) << failures.entries.front();
   EXPECT_TRUE(std::filesystem::exists(archive)) << "the user's file stays";
   // What the refusal may have set going in the background ends by itself.
-  EXPECT_TRUE(WaitUntil([&] { return store::testing::FilesBelow(data) == before; }, 10000))
-      << "nothing of it in the data folder";
+  std::vector<std::string> after;
+  EXPECT_TRUE(WaitUntil([&] { return (after = store::testing::FilesBelow(data)) == before; }, 10000))
+      << "nothing of it in the data folder: " << ::testing::PrintToString(after) << " against "
+      << ::testing::PrintToString(before);
 }
 
 TEST_F(ContentJourney, KeysTypedWhileAMenuOrADialogIsOpenGoToItNotToTheTransport) {

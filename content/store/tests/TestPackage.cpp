@@ -2,6 +2,7 @@
 
 #include "content/store/Md5.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -123,6 +124,7 @@ std::vector<std::string> FilesBelow(const std::string& folder) {
   std::error_code ignored;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ignored))
     if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+  std::ranges::sort(names);
   return names;
 }
 

@@ -54,7 +54,8 @@ enum class AppendedMember {
 /// libzip refuses to; false when python3 failed.
 bool AppendMember(AppendedMember kind, const std::string& path, const std::string& name);
 
-/// The names of the files in `folder` and below (none when it is missing).
+/// The names of the files in `folder` and below, sorted (none when it is missing): the folder's
+/// own order changes when a file is replaced through a rename.
 std::vector<std::string> FilesBelow(const std::string& folder);
 
 /// The bytes of a file ("" when missing) and a file's replacement.
