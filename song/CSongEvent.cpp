@@ -22,17 +22,6 @@ std::unique_ptr<CSongEvent> NewSongEvent() {
   return std::unique_ptr<CSongEvent>(new (std::nothrow) CSongEvent);
 }
 
-SongEventStock::~SongEventStock() {
-  for (; m_next < m_count; ++m_next) rt::Pooled::operator delete(m_blocks[m_next], sizeof(CSongEvent));
-}
-
-void* SongEventStock::Refill() {
-  m_next = 0;
-  m_count = rt::AllocatePooledObjects(sizeof(CSongEvent), m_blocks, kBatch);
-  if (m_count == 0) return nullptr;
-  return m_blocks[m_next++];
-}
-
 void CSongEvent::FreeLongData() {
   if (m_data.longData) {
     if (m_data.type == MPWAVE && m_data.longSize >= sizeof(SongWaveRecord)) {

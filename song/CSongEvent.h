@@ -3,6 +3,7 @@
 // (for MPWAVE a SongWaveRecord whose wide path is task memory owned by the event).
 
 #include "platform/archive/CObject.h"
+#include "platform/rt/PooledStock.h"
 #include "platform/rt/SlabPool.h"
 #include "song/SongEventData.h"
 
@@ -18,6 +19,16 @@ class CArchive;
 namespace song {
 
 class SongEventStock;
+
+/// The fields of a short event (MPNULL to MPPITCH_BEND) that a reader fills; the rest of the
+/// record keeps its default.
+struct ShortMessage {
+  std::int32_t time;
+  std::uint32_t type;
+  std::uint32_t channel;
+  std::uint8_t data1;
+  std::uint8_t data2;
+};
 
 class CSongEvent : public CObject, public rt::Pooled {
   DECLARE_SERIAL(CSongEvent)
@@ -71,15 +82,14 @@ class CSongEvent : public CObject, public rt::Pooled {
   void Serialize(CArchive& ar) override;
 
  private:
-  friend std::unique_ptr<CSongEvent> NewShortSongEvent(const SongEventData&, SongEventStock&);
-  /// Takes only the short fields: the extension keeps its default, and a long-data pointer
-  /// left in a short record belongs to someone else.
-  explicit CSongEvent(const SongEventData& shortRecord) {
-    m_data.time = shortRecord.time;
-    m_data.type = shortRecord.type;
-    m_data.channel = shortRecord.channel;
-    std::memcpy(m_data.data, shortRecord.data, sizeof m_data.data);
-    m_data.length = shortRecord.length;
+  friend std::unique_ptr<CSongEvent> NewShortSongEvent(const ShortMessage&, SongEventStock&);
+  /// A short event of `message` with the default extension and no long data.
+  explicit CSongEvent(const ShortMessage& message) {
+    m_data.time = message.time;
+    m_data.type = message.type;
+    m_data.channel = message.channel;
+    m_data.data[0] = message.data1;
+    m_data.data[1] = message.data2;
   }
 
   /// Frees the long data (and the wave path of MPWAVE) and takes `buffer` of `size` bytes.
@@ -92,26 +102,8 @@ class CSongEvent : public CObject, public rt::Pooled {
 std::unique_ptr<CSongEvent> NewSongEvent();
 
 /// Memory for new events, taken from the pool a batch at a time: for a reader that builds
-/// many events in a row. Blocks not used go back when the stock goes. One thread at a time.
-class SongEventStock {
- public:
-  SongEventStock() = default;
-  SongEventStock(const SongEventStock&) = delete;
-  SongEventStock& operator=(const SongEventStock&) = delete;
-  ~SongEventStock();
-
-  /// The memory of one event, null when memory runs out.
-  void* Take() { return m_next < m_count ? m_blocks[m_next++] : Refill(); }
-
- private:
-  /// Takes the next batch from the pool and the first block of it.
-  void* Refill();
-
-  static constexpr std::size_t kBatch = 64;
-  void* m_blocks[kBatch];
-  std::size_t m_next = 0;
-  std::size_t m_count = 0;
-};
+/// many events in a row.
+class SongEventStock : public rt::PooledStock<sizeof(CSongEvent)> {};
 
 /// Asked before each allocation of an event and of an event's long data; false makes that
 /// allocation fail as if memory had run out. For tests of memory failures.
@@ -130,18 +122,17 @@ inline bool EventAllocationAllowed() {
 }
 } // namespace detail
 
-/// Makes, in memory from `stock`, an event holding the record `shortRecord` of a short type
-/// (MPNULL to MPPITCH_BEND) with the default extension and no long data, as
-/// SetData(shortRecord, false) on a new event would, without the copies; null when memory
-/// runs out. Inline: a reader calls it for most events of a file.
-inline std::unique_ptr<CSongEvent> NewShortSongEvent(const SongEventData& shortRecord,
+/// Makes, in memory from `stock`, the short event of `message` (type MPNULL to MPPITCH_BEND)
+/// with the default extension and no long data; null when memory runs out. Inline: a reader
+/// calls it for most events of a file, and the message's fields go straight from registers
+/// into the event.
+inline std::unique_ptr<CSongEvent> NewShortSongEvent(const ShortMessage& message,
                                                      SongEventStock& stock) {
-  assert(IsShortType(shortRecord.type));
-  if (!IsShortType(shortRecord.type) || !detail::EventAllocationAllowed()) return nullptr;
+  assert(IsShortType(message.type));
+  if (!IsShortType(message.type) || !detail::EventAllocationAllowed()) return nullptr;
   void* memory = stock.Take();
   // Deleting the event gives the block back to the pool through CSongEvent's operator delete.
-  return std::unique_ptr<CSongEvent>(memory ? ::new (memory) CSongEvent(shortRecord) : nullptr);
+  return std::unique_ptr<CSongEvent>(memory ? ::new (memory) CSongEvent(message) : nullptr);
 }
-
 
 } // namespace song

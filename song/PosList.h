@@ -7,6 +7,7 @@
 // another object) and given back to the pool (platform/rt/SlabPool.h) when the list is emptied
 // with DeleteAll.
 
+#include "platform/rt/PooledStock.h"
 #include "platform/rt/SlabPool.h"
 
 #include <cstddef>
@@ -35,7 +36,12 @@ std::uint64_t NextListIdentity();
 
 template <class T>
 class PosList {
+  struct Node;
+
  public:
+  /// Memory for slots of lists of T, taken from the pool a batch at a time (see AddTail).
+  using SlotStock = rt::PooledStock<sizeof(ListNodeBase) + sizeof(std::unique_ptr<T>)>;
+
   PosList() : m_identity(NextListIdentity()) {}
   PosList(const PosList&) = delete;
   PosList& operator=(const PosList&) = delete;
@@ -77,18 +83,10 @@ class PosList {
     return InsertAfter(before ? before->prev : m_tail, std::move(object));
   }
   /// Inserts at the tail. Throws std::bad_alloc.
-  Position AddTail(std::unique_ptr<T> object) {
-    // The readers' path, once per event of a file: the links of InsertAfter without its tests.
-    Node* node = TakeSlot();
-    node->object = std::move(object);
-    node->prev = m_tail;
-    node->next = nullptr;
-    (m_tail ? m_tail->next : m_head) = node;
-    m_tail = node;
-    node->list = m_identity;
-    ++m_count;
-    return node;
-  }
+  Position AddTail(std::unique_ptr<T> object) { return LinkTail(TakeSlot(), std::move(object)); }
+  /// Inserts at the tail, in a freed slot of the list or else in a slot from `slotStock`: for a
+  /// reader that appends many objects in a row. Throws std::bad_alloc.
+  Position AddTail(std::unique_ptr<T> object, SlotStock& slotStock);
   Position AddHead(std::unique_ptr<T> object) { return InsertAfter(nullptr, std::move(object)); }
 
   /// When no freed slot is waiting, takes `batch` slots (at most kMaxSlotBatch) from the pool
@@ -170,12 +168,25 @@ class PosList {
   struct Node : ListNodeBase, rt::Pooled {
     std::unique_ptr<T> object;
   };
+  static_assert(sizeof(Node) == sizeof(ListNodeBase) + sizeof(std::unique_ptr<T>),
+                "a slot stock's blocks are the size of a slot");
 
   // A freed slot, else a new one. Throws std::bad_alloc.
   Node* TakeSlot() {
     Node* node = m_free;
     if (!node) return new Node;
     m_free = static_cast<Node*>(node->next);
+    return node;
+  }
+  // Puts the slot `node`, holding `object`, at the tail.
+  Position LinkTail(Node* node, std::unique_ptr<T> object) {
+    node->object = std::move(object);
+    node->prev = m_tail;
+    node->next = nullptr;
+    (m_tail ? m_tail->next : m_head) = node;
+    m_tail = node;
+    node->list = m_identity;
+    ++m_count;
     return node;
   }
   void Link(Node* node) {
@@ -190,5 +201,18 @@ class PosList {
   Node* m_free = nullptr;  ///< freed slots, linked through `next`
   std::uint64_t m_identity;  ///< moves with the slots on Swap
 };
+
+template <class T>
+Position PosList<T>::AddTail(std::unique_ptr<T> object, SlotStock& slotStock) {
+  Node* node = m_free;
+  if (node) {
+    m_free = static_cast<Node*>(node->next);
+  } else {
+    void* memory = slotStock.Take();
+    if (!memory) throw std::bad_alloc();
+    node = ::new (memory) Node;
+  }
+  return LinkTail(node, std::move(object));
+}
 
 } // namespace song

@@ -29,7 +29,7 @@ class NotePairing {
     // The growth of either array is rare and kept out of line, so that this stays small
     // enough to be built into the reader's loop.
     if (index == m_waiting.size()) GrowWaiting();
-    m_waiting[index] = {&on, kNone};
+    m_waiting[index] = {&on, on.Data().time, kNone};
     m_waitingCount = index + 1;
     if (m_first[key] == kNone) {
       if (m_last[key] == kNone) Touch(key);
@@ -39,15 +39,17 @@ class NotePairing {
     }
     m_last[key] = index;
   }
-  /// Ends the oldest note-on waiting for `off`; false when none waits (the note-off then
-  /// stays an event of its own).
-  bool NoteOff(const song::SongEventData& off) {
-    const std::uint32_t key = KeyOf(off);
-    const std::uint32_t index = m_first[key];
+  /// Ends the oldest note-on waiting for the note-off `off`; false when none waits (the
+  /// note-off then stays an event of its own).
+  bool NoteOff(const song::SongEventData& off) { return NoteOff(off.channel, off.data[0], off.time, off.data[1]); }
+  /// The same for a note-off of `channel` and `key` at `time` with velocity `release`.
+  bool NoteOff(std::uint32_t channel, std::uint8_t key, std::int32_t time, std::uint8_t release) {
+    const std::uint32_t queue = KeyOf(channel, key);
+    const std::uint32_t index = m_first[queue];
     if (index == kNone) return false;
-    m_first[key] = m_waiting[index].next;
-    song::CSongEvent* noteOn = m_waiting[index].noteOn;
-    noteOn->SetNoteEnd(off.time - noteOn->Data().time, off.data[1]);
+    m_first[queue] = m_waiting[index].next;
+    const Waiting& waiting = m_waiting[index];
+    waiting.noteOn->SetNoteEnd(time - waiting.time, release);
     return true;
   }
   /// Gives every note-on still waiting length 1 and release velocity 64.
@@ -59,14 +61,16 @@ class NotePairing {
   void GrowWaiting();
   /// Notes that `key` has a queue. Throws std::bad_alloc.
   void Touch(std::uint32_t key);
-  static std::uint32_t KeyOf(const song::SongEventData& e) {
-    return (e.channel & 15) << 7 | (e.data[0] & 127);
+  static std::uint32_t KeyOf(std::uint32_t channel, std::uint8_t key) {
+    return (channel & 15) << 7 | (key & 127);
   }
+  static std::uint32_t KeyOf(const song::SongEventData& e) { return KeyOf(e.channel, e.data[0]); }
   // Note-ons waiting, per channel and key, oldest first: one queue per key linked through
   // one array of waiting notes, so that a block's notes cost no allocation of their own and
   // clearing touches only the keys that were played.
   struct Waiting {
     song::CSongEvent* noteOn;  // owned by its block
+    std::int32_t time;   // the note-on's, kept here so that a note-off reads one record
     std::uint32_t next;  // the next note-on of the same key, kNone for none yet
   };
   std::vector<Waiting> m_waiting;                // the first m_waitingCount are in use

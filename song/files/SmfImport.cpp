@@ -1,6 +1,7 @@
 #include "song/files/CFileManager.h"
 
 #include "song/EventKinds.h"
+#include "song/files/TrackChunkReader.h"
 
 #include <algorithm>
 #include <bit>
@@ -13,26 +14,16 @@ using namespace song;
 namespace {
 
 constexpr std::size_t kChannelTrackCount = 17;
-// List slots taken from the pool at a time for the events of a chunk: at most 64, and fewer
-// for a short chunk, whose length bounds its events (a channel message takes about four bytes
-// with its delta time), so that a chunk of a few events does not stock a full batch.
-std::size_t SlotBatch(std::uint64_t chunkBytes) {
-  return static_cast<std::size_t>(std::clamp<std::uint64_t>(chunkBytes / 4, 1, 64));
-}
 
-// The record of a decoded channel message (a status below 0xF0). A note-on of velocity 0 is
-// a note-off of release velocity 64.
+// The record of a decoded channel message.
 SongEventData ChannelEventData(const SmfEvent& e) {
-  static constexpr std::uint32_t kTypes[8] = {MPNOTE_OFF,   MPNOTE_ON,   MPPOLY_AFTER,
-                                              MPCNTRL_CHNG, MPPROG_CHNG, MPAFTER_TOUCH,
-                                              MPPITCH_BEND, MPNULL};
-  const bool silentNoteOn = (e.status & 0xF0) == 0x90 && !e.data2;
+  const ShortMessage m = ChannelMessage(e);
   SongEventData d;
-  d.time = e.tick;
-  d.type = silentNoteOn ? MPNOTE_OFF : kTypes[(e.status >> 4) & 7];
-  d.channel = e.status & 15;
-  d.data[0] = e.data1;
-  d.data[1] = silentNoteOn ? 64 : e.data2;
+  d.time = m.time;
+  d.type = m.type;
+  d.channel = m.channel;
+  d.data[0] = m.data1;
+  d.data[1] = m.data2;
   return d;
 }
 
@@ -175,6 +166,7 @@ bool CFileManager::ImportSmf1(Bytes file, const SongFileInfo& info, bool merged,
   std::vector<std::uint8_t> meta;
   const auto pairing = merged ? nullptr : std::make_unique<NotePairing>();
   SongEventStock stock;
+  PosList<CSongEvent>::SlotStock slotStock;
   data.notesPaired = !merged;
   std::uint64_t chunkAt = info.smf.firstTrackOffset;
   for (std::uint32_t c = 0; c < info.smf.trackCount; ++c) {
@@ -205,31 +197,12 @@ bool CFileManager::ImportSmf1(Bytes file, const SongFileInfo& info, bool merged,
     }
     CTrack& track = *data.tracks[c + 1];
     SongTrackInfo trackInfo = track.Info();
-    std::uint32_t channelsUsed = 0;  // bit n: a channel message of channel n
     // The notes of a track chunk all go to its own block in time order, so they are paired
     // here: a note-off that ends a note never becomes an event.
     CBlock& own = *data.blocks[c + 1];
     pairing->Clear();
-    std::int64_t ownEnd = 0;  // the latest tick of a channel message of the chunk
-    const std::size_t slotBatch = SlotBatch(end - begin);
-    // Each event is placed as it is decoded, so that the chunk's events are not stored twice.
-    const auto placeEvent = [&](const SmfEvent& e) {
-      if (e.status < 0xF0) {
-        // A channel message, most of a file: always an event of the chunk's own block, after
-        // the ones before it. The block's end grows once, after the chunk.
-        const SongEventData d = ChannelEventData(e);
-        channelsUsed |= 1u << d.channel;
-        ownEnd = std::max<std::int64_t>(ownEnd, d.time);
-        if (d.type == MPNOTE_OFF && pairing->NoteOff(d)) return;
-        auto event = NewShortSongEvent(d, stock);
-        if (!event) throw std::bad_alloc();
-        // A chunk's ticks never go back, so its events arrive in time order: each goes last.
-        own.Events().StockSlots(slotBatch);
-        CSongEvent& placed = *event;
-        own.Events().AddTail(std::move(event));
-        if (d.type == MPNOTE_ON) pairing->NoteOn(placed);
-        return;
-      }
+    TrackChunkTarget target{own.Events(), *pairing, stock, slotStock};
+    const auto placeOther = [&](const SmfEvent& e) {
       const SongEventData d = ToEventData(file, e, meta);
       // Port selection, control events and track names are all meta events.
       if (d.type == MPMETA) {
@@ -249,10 +222,12 @@ bool CFileManager::ImportSmf1(Bytes file, const SongFileInfo& info, bool merged,
       Place(data, c != 0 || *index != 0 ? own : *data.blocks[0], NewEvent(d));
     };
     std::string error;
-    if (!DecodeSmfChunk(file, begin, end, info.resolution, placeEvent, error)) return Fail(error);
-    ExtendBlockEnd(own, ownEnd);
+    if (!ReadTrackChunk(file, begin, end, info.resolution, target, placeOther, error)) return Fail(error);
+    // The block's end grows once, after the chunk.
+    ExtendBlockEnd(own, target.latestTick);
     pairing->Finish();
     // A chunk of one channel plays on it; of several, on each event's own (-1).
+    const std::uint32_t channelsUsed = target.channelsUsed;
     trackInfo.channel = channelsUsed == 0                      ? 0
                         : std::has_single_bit(channelsUsed) ? std::countr_zero(channelsUsed)
                                                               : -1;

@@ -1,5 +1,6 @@
 #include "platform/rt/SlabPool.h"
 #include "song/CSongEvent.h"
+#include "song/EventKinds.h"
 #include "song/PosList.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,30 @@ TEST(SlabPool, SongEventsAndListSlotsComeFromThePoolOutsideAddressSanitizer) {
   }
   EXPECT_LE(rt::PooledSlabCount(), before + kKeptSlabs)
       << "a deleted list gives its slabs back";
+}
+
+TEST(SlabPool, ListSlotsFromAStockGoBackWithTheListAndTheStock) {
+  const std::size_t before = rt::PooledSlabCount();
+  {
+    PosList<CSongEvent>::SlotStock slotStock;
+    SongEventStock eventStock;
+    PosList<CSongEvent> events;
+    for (std::size_t i = 0; i < kManyBlocks; ++i)
+      events.AddTail(NewShortSongEvent({static_cast<std::int32_t>(i), MPNOTE_ON, 1, 60, 100}, eventStock),
+                     slotStock);
+    ASSERT_EQ(events.GetCount(), kManyBlocks);
+    EXPECT_EQ(events.GetAt(events.GetTailPosition())->Data().time, static_cast<std::int32_t>(kManyBlocks - 1));
+
+    // A slot the list freed is taken again before one from the stock.
+    const Position second = events.GetHeadPosition()->next;
+    events.RemoveAt(second);
+    EXPECT_EQ(events.AddTail(NewSongEvent(), slotStock), second);
+    EXPECT_EQ(events.GetTailPosition(), second);
+    EXPECT_EQ(events.GetCount(), kManyBlocks);
+    // The stocks still hold blocks they did not hand out: those go back with them.
+  }
+  EXPECT_LE(rt::PooledSlabCount(), before + kKeptSlabs)
+      << "the list's slots, its events and the stocks' untaken blocks all went back";
 }
 
 } // namespace
