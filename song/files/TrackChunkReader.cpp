@@ -19,6 +19,8 @@ bool ReadTrackChunk(Bytes file, std::uint64_t begin, std::uint64_t end, std::int
   PosList<CSongEvent>::SlotStock& slotStock = target.slotStock;
   std::uint32_t channelsUsed = 0;
   std::int64_t latestTick = 0;
+  // The event comes by value, so that its fields stay in registers: read back from memory in
+  // wider loads than the decoder's byte stores, each would wait for those stores to complete.
   const bool decoded = DecodeSmfChunk(file, begin, end, resolution, [&](const SmfEvent e) {
     if (e.status >= 0xF0) return other(e);
     const ShortMessage m = ChannelMessage(e);
