@@ -15,7 +15,10 @@ void NotePairing::Clear() {
   m_waitingCount = 0;
 }
 
-void NotePairing::GrowWaiting() { m_waiting.resize(std::max<std::size_t>(64, 2 * m_waiting.size())); }
+void NotePairing::GrowWaiting() {
+  m_waiting.resize(std::max<std::size_t>(64, 2 * m_waiting.size()));
+  m_waitingCapacity = static_cast<std::uint32_t>(m_waiting.size());
+}
 
 void NotePairing::Touch(std::uint32_t key) { m_touched.push_back(key); }
 

@@ -28,7 +28,7 @@ class NotePairing {
     const std::uint32_t index = m_waitingCount;
     // The growth of either array is rare and kept out of line, so that this stays small
     // enough to be built into the reader's loop.
-    if (index == m_waiting.size()) GrowWaiting();
+    if (index == m_waitingCapacity) GrowWaiting();
     m_waiting[index] = {&on, on.Data().time, kNone};
     m_waitingCount = index + 1;
     if (m_first[key] == kNone) {
@@ -75,6 +75,7 @@ class NotePairing {
   };
   std::vector<Waiting> m_waiting;                // the first m_waitingCount are in use
   std::uint32_t m_waitingCount = 0;
+  std::uint32_t m_waitingCapacity = 0;           // m_waiting.size(), kept for NoteOn's test
   std::vector<std::uint32_t> m_touched;          // keys with a queue since the last Clear
   std::array<std::uint32_t, 16 * 128> m_first;   // per key: the oldest waiting, kNone for none
   std::array<std::uint32_t, 16 * 128> m_last;    // per key: the newest pushed, kNone for none

@@ -10,7 +10,7 @@ namespace songfiles {
 using namespace song;
 
 bool ReadTrackChunk(Bytes file, std::uint64_t begin, std::uint64_t end, std::int32_t resolution,
-                    TrackChunkTarget& target, const std::function<void(const SmfEvent&)>& other,
+                    TrackChunkTarget& target, const std::function<void(SmfEvent)>& other,
                     std::string& error) {
   // The loop's state stays in locals, which the compiler keeps in registers.
   PosList<CSongEvent>& events = target.events;

@@ -32,7 +32,7 @@ struct TrackChunkTarget {
 /// `other`. False with `error` for a chunk that cannot be decoded. Throws std::bad_alloc (and
 /// what `other` throws).
 bool ReadTrackChunk(Bytes file, std::uint64_t begin, std::uint64_t end, std::int32_t resolution,
-                    TrackChunkTarget& target, const std::function<void(const SmfEvent&)>& other,
+                    TrackChunkTarget& target, const std::function<void(SmfEvent)>& other,
                     std::string& error);
 
 /// The short message of a decoded channel message (a status below 0xF0), a note-on of
