@@ -1,31 +1,46 @@
 #include "song/files/NotePairing.h"
 
-#include <algorithm>
-
 namespace songfiles {
 
-NotePairing::NotePairing() {
-  m_first.fill(kNone);
-  m_last.fill(kNone);
+void NotePairing::QueueBehind(Oldest& oldest, song::CSongEvent& on) {
+  const auto index = static_cast<std::uint32_t>(m_later.size());
+  m_later.push_back({&on, on.Data().time, kNone});
+  const auto key = static_cast<std::size_t>(&oldest - m_oldest.data());
+  if (oldest.later == kNone) {
+    oldest.later = index;
+  } else {
+    m_later[m_lastLater[key]].next = index;
+  }
+  m_lastLater[key] = index;
 }
 
-void NotePairing::Clear() {
-  for (const std::uint32_t key : m_touched) m_first[key] = m_last[key] = kNone;
-  m_touched.clear();
+void NotePairing::TakeNextInLine(Oldest& oldest) {
+  const Later& next = m_later[oldest.later];
+  oldest = {next.noteOn, next.time, next.next};
+}
+
+void NotePairing::ForgetWaiting() {
+  for (std::uint32_t channel = 0; channel < 16; ++channel) {
+    if (!(m_channelsWaited >> channel & 1)) continue;
+    for (std::uint32_t key = 0; key < 128; ++key) m_oldest[channel << 7 | key] = Oldest{};
+  }
+  m_channelsWaited = 0;
   m_waitingCount = 0;
 }
 
-void NotePairing::GrowWaiting() {
-  m_waiting.resize(std::max<std::size_t>(64, 2 * m_waiting.size()));
-  m_waitingCapacity = static_cast<std::uint32_t>(m_waiting.size());
-}
-
-void NotePairing::Touch(std::uint32_t key) { m_touched.push_back(key); }
-
 void NotePairing::Finish() {
-  for (const std::uint32_t key : m_touched)
-    for (std::uint32_t i = m_first[key]; i != kNone; i = m_waiting[i].next)
-      m_waiting[i].noteOn->SetNoteEnd(1, 64);
+  if (m_waitingCount == 0) return;
+  for (std::uint32_t channel = 0; channel < 16; ++channel) {
+    if (!(m_channelsWaited >> channel & 1)) continue;
+    for (std::uint32_t key = 0; key < 128; ++key) {
+      const Oldest& oldest = m_oldest[channel << 7 | key];
+      if (!oldest.noteOn) continue;
+      oldest.noteOn->SetNoteEnd(1, 64);
+      for (std::uint32_t i = oldest.later; i != kNone; i = m_later[i].next)
+        m_later[i].noteOn->SetNoteEnd(1, 64);
+    }
+  }
+  ForgetWaiting();
 }
 
 } // namespace songfiles

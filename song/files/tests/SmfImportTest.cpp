@@ -179,6 +179,39 @@ TEST(SmfImport, ANoteOffEndsTheOldestWaitingNoteOfItsKey) {
   });
 }
 
+TEST(SmfImport, ANoteWaitsForItsNoteOffOnlyInItsOwnTrackChunk) {
+  // Two note-ons of key 60 that no note-off ends, then in the next chunk, on the same channel,
+  // a note-off of that key before any note-on of its own, and a note of its own.
+  const ByteVec hanging = {0x00, 0x90, 60, 0x40, 0x0A, 0x90, 60, 0x40};
+  const ByteVec next = {0x00, 0x80, 60, 0x11, 0x0A, 0x90, 60, 0x40, 0x0A, 0x80, 60, 0x22};
+  CVelmoDoc doc;
+  ASSERT_TRUE(SmfImportImport(doc, SmfFile(1, 96, {{}, hanging, next})));
+  const struct {
+    std::size_t track;
+    std::int32_t tick;
+    std::uint32_t type;
+    std::int32_t length;
+    std::uint8_t release;
+  } want[] = {{1, 0, MPNOTE_ON, 1, 64},
+              {1, 100, MPNOTE_ON, 1, 64},
+              {2, 0, MPNOTE_OFF, 0, 0},
+              {2, 100, MPNOTE_ON, 100, 0x22}};
+  std::vector<SeenEvent> notes;
+  for (const SeenEvent& e : SongEvents(doc))
+    if (e.type == MPNOTE_ON || e.type == MPNOTE_OFF) notes.push_back(e);
+  ASSERT_EQ(notes.size(), std::size(want));
+  for (std::size_t i = 0; i < notes.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(notes[i].track, want[i].track);
+    EXPECT_EQ(notes[i].tick, want[i].tick);
+    EXPECT_EQ(notes[i].type, want[i].type);
+    if (want[i].type == MPNOTE_ON) {
+      EXPECT_EQ(notes[i].length, want[i].length);
+      EXPECT_EQ(notes[i].data[2], want[i].release);
+    }
+  }
+}
+
 TEST(SmfImport, HundredsOfWaitingNotesAreEachEndedByTheirOwnNoteOff) {
   // 200 note-ons, two on each of 100 keys, all waiting before the first note-off; then the
   // note-offs in the same order, each with a release velocity of its own.
