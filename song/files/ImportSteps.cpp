@@ -56,18 +56,20 @@ void ExtendBlockEnd(CBlock& block, std::int64_t end) {
 namespace {
 
 void PairBlockNotes(CBlock& block, NotePairing& pairing) {
-  pairing.Clear();
   auto& events = block.Events();
+  std::uint32_t channels = 0;
   for (Position p = events.GetHeadPosition(); p;) {
     const Position next = p->next;
     CSongEvent& e = *events.GetAt(p);
-    if (e.Data().type == MPNOTE_ON && e.Data().length <= 0)
+    if (e.Data().type == MPNOTE_ON && e.Data().length <= 0) {
       pairing.NoteOn(e);
-    else if (e.Data().type == MPNOTE_OFF && pairing.NoteOff(e.Data()))
+      channels |= 1u << (e.Data().channel & 15);
+    } else if (e.Data().type == MPNOTE_OFF && pairing.NoteOff(e.Data())) {
       events.RemoveAt(p);
+    }
     p = next;
   }
-  pairing.Finish();
+  pairing.Finish(channels);
 }
 
 } // namespace

@@ -19,28 +19,18 @@ void NotePairing::TakeNextInLine(Oldest& oldest) {
   oldest = {next.noteOn, next.time, next.next};
 }
 
-void NotePairing::ForgetWaiting() {
+void NotePairing::Finish(std::uint32_t channels) {
   for (std::uint32_t channel = 0; channel < 16; ++channel) {
-    if (!(m_channelsWaited >> channel & 1)) continue;
-    for (std::uint32_t key = 0; key < 128; ++key) m_oldest[channel << 7 | key] = Oldest{};
-  }
-  m_channelsWaited = 0;
-  m_waitingCount = 0;
-}
-
-void NotePairing::Finish() {
-  if (m_waitingCount == 0) return;
-  for (std::uint32_t channel = 0; channel < 16; ++channel) {
-    if (!(m_channelsWaited >> channel & 1)) continue;
-    for (std::uint32_t key = 0; key < 128; ++key) {
-      const Oldest& oldest = m_oldest[channel << 7 | key];
-      if (!oldest.noteOn) continue;
-      oldest.noteOn->SetNoteEnd(1, 64);
-      for (std::uint32_t i = oldest.later; i != kNone; i = m_later[i].next)
+    if (!(channels >> channel & 1)) continue;
+    for (Oldest* oldest = &m_oldest[channel << 7]; oldest != &m_oldest[(channel + 1) << 7]; ++oldest) {
+      if (!oldest->noteOn) continue;
+      oldest->noteOn->SetNoteEnd(1, 64);
+      for (std::uint32_t i = oldest->later; i != kNone; i = m_later[i].next)
         m_later[i].noteOn->SetNoteEnd(1, 64);
+      *oldest = Oldest{};
     }
   }
-  ForgetWaiting();
+  m_later.clear();
 }
 
 } // namespace songfiles

@@ -13,31 +13,21 @@ namespace songfiles {
 
 /// The note pairing of one block, fed its events in time order: each note-off ends the oldest
 /// waiting note-on of its channel and key (the length becomes the distance, data byte 3 the
-/// note-off's velocity). Large: keep one and Clear it between blocks. One thread at a time.
+/// note-off's velocity). Large: keep one for every block, each ended by Finish. One thread at
+/// a time.
 class NotePairing {
  public:
   NotePairing() = default;
   NotePairing(const NotePairing&) = delete;
   NotePairing& operator=(const NotePairing&) = delete;
 
-  /// Forgets every waiting note-on.
-  void Clear() {
-    if (m_waitingCount != 0) ForgetWaiting();
-    m_channelsWaited = 0;
-    m_later.clear();
-  }
   /// The note-on `on` of length 0, an event of the block, now waits for its note-off.
   /// Throws std::bad_alloc.
   void NoteOn(song::CSongEvent& on) {
     const song::SongEventData& d = on.Data();
     Oldest& oldest = m_oldest[KeyOf(d.channel, d.data[0])];
-    if (oldest.noteOn) {
-      QueueBehind(oldest, on);
-    } else {
-      oldest = {&on, d.time, kNone};
-    }
-    ++m_waitingCount;
-    m_channelsWaited |= 1u << (d.channel & 15);
+    if (oldest.noteOn) return QueueBehind(oldest, on);
+    oldest = {&on, d.time, kNone};
   }
   /// Ends the oldest note-on waiting for the note-off `off`; false when none waits (the
   /// note-off then stays an event of its own).
@@ -47,7 +37,6 @@ class NotePairing {
     Oldest& oldest = m_oldest[KeyOf(channel, key)];
     if (!oldest.noteOn) return false;
     oldest.noteOn->SetNoteEnd(time - oldest.time, release);
-    --m_waitingCount;
     if (oldest.later == kNone) {
       oldest.noteOn = nullptr;
     } else {
@@ -55,8 +44,10 @@ class NotePairing {
     }
     return true;
   }
-  /// Gives every note-on still waiting length 1 and release velocity 64.
-  void Finish();
+  /// Ends the block: gives every note-on still waiting length 1 and release velocity 64. The
+  /// block's note-ons all have a channel of `channels` (bit n: channel n), the only part of
+  /// the table looked at; the pairing is then empty for the next block.
+  void Finish(std::uint32_t channels);
 
  private:
   static constexpr std::uint32_t kNone = UINT32_MAX;
@@ -79,14 +70,10 @@ class NotePairing {
   void QueueBehind(Oldest& oldest, song::CSongEvent& on);
   /// The next note-on in line for `oldest`'s key becomes its oldest.
   void TakeNextInLine(Oldest& oldest);
-  /// Empties the queue of every key of a channel that had a waiting note-on.
-  void ForgetWaiting();
 
   std::array<Oldest, 16 * 128> m_oldest;  // per channel and key
   std::array<std::uint32_t, 16 * 128> m_lastLater;  // per key with a queue in m_later: its newest
   std::vector<Later> m_later;             // note-ons waiting behind the oldest of their key
-  std::uint32_t m_waitingCount = 0;
-  std::uint32_t m_channelsWaited = 0;     // bit n: channel n had a waiting note-on since Clear
 };
 
 } // namespace songfiles

@@ -200,7 +200,6 @@ bool CFileManager::ImportSmf1(Bytes file, const SongFileInfo& info, bool merged,
     // The notes of a track chunk all go to its own block in time order, so they are paired
     // here: a note-off that ends a note never becomes an event.
     CBlock& own = *data.blocks[c + 1];
-    pairing->Clear();
     TrackChunkTarget target{own.Events(), *pairing, stock, slotStock};
     const auto placeOther = [&](const SmfEvent& e) {
       const SongEventData d = ToEventData(file, e, meta);
@@ -225,7 +224,7 @@ bool CFileManager::ImportSmf1(Bytes file, const SongFileInfo& info, bool merged,
     if (!ReadTrackChunk(file, begin, end, info.resolution, target, placeOther, error)) return Fail(error);
     // The block's end grows once, after the chunk.
     ExtendBlockEnd(own, target.latestTick);
-    pairing->Finish();
+    pairing->Finish(target.channelsUsed);
     // A chunk of one channel plays on it; of several, on each event's own (-1).
     const std::uint32_t channelsUsed = target.channelsUsed;
     trackInfo.channel = channelsUsed == 0                      ? 0

@@ -18,7 +18,7 @@ namespace songfiles {
 /// Where a track chunk's channel messages go, and what they left for the track.
 struct TrackChunkTarget {
   song::PosList<song::CSongEvent>& events;  ///< the chunk's own block's events
-  NotePairing& pairing;                      ///< cleared by the caller for each chunk
+  NotePairing& pairing;                      ///< finished by the caller after each chunk
   song::SongEventStock& stock;
   song::PosList<song::CSongEvent>::SlotStock& slotStock;
   std::uint32_t channelsUsed = 0;  ///< bit n: a channel message of channel n
