@@ -246,8 +246,9 @@ class CVelmoApp final : public pluginhost::IPluginApplication,
   /// that it sounds as the first does. [UI thread]
   void OpenSongEngine(song::CVelmoDoc& doc);
   void DestroySongs();
-  /// A new song with the application's ports, not yet one of the open songs.
-  std::unique_ptr<SongSession> MakeSession();
+  /// A new song with the application's ports, holding what `start` says, not yet one of the
+  /// open songs.
+  std::unique_ptr<SongSession> MakeSession(song::SongStart start = song::SongStart::Default);
   /// Reads the song file at `path` into `doc`; false (the reason on stderr) when it does not read.
   bool ImportSongFile(song::CVelmoDoc& doc, const std::string& path);
   /// Every song of the project at `path` into new `sessions`, its audio copied to the

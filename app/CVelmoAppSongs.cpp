@@ -26,8 +26,8 @@
 
 namespace app {
 
-std::unique_ptr<SongSession> CVelmoApp::MakeSession() {
-  auto session = std::make_unique<SongSession>(*this, &m_midiOut, &m_midiIn, this);
+std::unique_ptr<SongSession> CVelmoApp::MakeSession(song::SongStart start) {
+  auto session = std::make_unique<SongSession>(*this, &m_midiOut, &m_midiIn, this, start);
   session->doc->SetAppAudioPortMaps(&m_audioOut, &m_audioIn);
   return session;
 }
@@ -44,7 +44,9 @@ bool CVelmoApp::ImportSongFile(song::CVelmoDoc& doc, const std::string& path) {
 }
 
 song::CVelmoDoc* CVelmoApp::CreateSongDocument(const std::string& path) {
-  std::unique_ptr<SongSession> session = MakeSession();
+  // A file's song replaces the whole default song, so a document for one starts without it.
+  std::unique_ptr<SongSession> session =
+      MakeSession(path.empty() ? song::SongStart::Default : song::SongStart::Empty);
   if (!path.empty() && !ImportSongFile(*session->doc, path)) return nullptr;
   song::CVelmoDoc* doc = session->doc.get();
   m_songs.push_back(std::move(session));
@@ -95,7 +97,7 @@ HRESULT CVelmoApp::OpenSongFile(const std::string& path, song::CVelmoDoc** out) 
   // they were, the open copy among them.
   std::vector<std::unique_ptr<SongSession>> sessions;
   if (info.type >= 1 && info.type <= 5) {
-    sessions.push_back(MakeSession());
+    sessions.push_back(MakeSession(song::SongStart::Empty));
     if (!ImportSongFile(*sessions.back()->doc, full.string())) return E_FAIL;
   } else if (info.type == project::kProjectType) {
     if (FAILED(LoadProjectSongs(full, sessions))) return E_FAIL;

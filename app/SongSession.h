@@ -15,9 +15,11 @@ namespace app {
 class CVelmoApp;
 
 struct SongSession {
-  /// A new song whose shell services are `shell`, its ports copies of the application's.
+  /// A new song whose shell services are `shell`, its ports copies of the application's, its
+  /// document holding what `start` says.
   SongSession(song::ISongServices& shell, const song::CMidiPortMap* appOutput,
-              const song::CMidiPortMap* appInput, transport::ITransportShell* transportShell);
+              const song::CMidiPortMap* appInput, transport::ITransportShell* transportShell,
+              song::SongStart start = song::SongStart::Default);
   ~SongSession();
   SongSession(const SongSession&) = delete;
   SongSession& operator=(const SongSession&) = delete;

@@ -11,7 +11,7 @@
 namespace song {
 
 CVelmoDoc::CVelmoDoc(ISongServices* services, const CMidiPortMap* appOutput,
-                     const CMidiPortMap* appInput)
+                     const CMidiPortMap* appInput, SongStart start)
     : m_services(services ? services : &m_noServices),
       m_midiOut(std::make_unique<CMidiPortMap>()),
       m_midiIn(std::make_unique<CMidiPortMap>()),
@@ -21,7 +21,7 @@ CVelmoDoc::CVelmoDoc(ISongServices* services, const CMidiPortMap* appOutput,
   if (appInput) m_midiIn->CopyFrom(*appInput);
   IndexOutputPorts();
   IndexInputPorts();
-  RebuildSongState();
+  RebuildSongState(start);
   m_pluginManager = CreatePluginManager(this);
   OpenDatabaseManager();
 }
@@ -101,12 +101,12 @@ bool CVelmoDoc::CheckTransportIdle(std::uint32_t mask, std::uint32_t stringId) {
   return false;
 }
 
-void CVelmoDoc::RebuildSongState() {
+void CVelmoDoc::RebuildSongState(SongStart start) {
   ClearUndo();
   {
     SongLockHold hold(m_lock, CSongLock::Exclusive);
     FreeSong();
-    CreateDefaultSong();
+    if (start == SongStart::Default) CreateDefaultSong();
   }
   BuildTrackIndexMap();
   RebuildMeterMap();

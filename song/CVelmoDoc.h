@@ -69,12 +69,18 @@ enum EditFlag : std::uint32_t {
 /// Transport state bits.
 enum TransportBit : std::uint32_t { kPlaying = 0x1, kRecording = 0x2 };
 
+/// What a new document holds.
+enum class SongStart {
+  Default,  ///< the default song: master track and 80 tracks
+  Empty,    ///< no track: for a document that a file's song fills before anyone sees it
+};
+
 class CVelmoDoc {
  public:
-  /// A document holding the default song (master track and 80 tracks), with copies of the
-  /// application's MIDI port maps when given. `services` may be null (no neighbours).
+  /// A document holding the song `start` says, with copies of the application's MIDI port
+  /// maps when given. `services` may be null (no neighbours).
   explicit CVelmoDoc(ISongServices* services = nullptr, const CMidiPortMap* appOutput = nullptr,
-                     const CMidiPortMap* appInput = nullptr);
+                     const CMidiPortMap* appInput = nullptr, SongStart start = SongStart::Default);
   ~CVelmoDoc();
   CVelmoDoc(const CVelmoDoc&) = delete;
   CVelmoDoc& operator=(const CVelmoDoc&) = delete;
@@ -118,8 +124,8 @@ class CVelmoDoc {
   IDeviceDatabase* DatabaseManager() const { return m_databaseManager.Get(); }
 
   // ---- Song content -------------------------------------------------------------------------
-  /// Clears the history, builds the default song and rebuilds every map.
-  void RebuildSongState();
+  /// Clears the history, builds the song `start` says and rebuilds every map.
+  void RebuildSongState(SongStart start = SongStart::Default);
   /// Deletes the tracks (telling the observers of each deletion), empties the undo lists and the
   /// maps.
   void FreeSong();

@@ -102,7 +102,8 @@ void ImportIntoSong(benchmark::State& state) {
   sys::ScopedMessageBoxService scope(boxes);
   const auto path = SongFilePath(EventsOf(state));
   for (auto _ : state) {
-    auto doc = std::make_unique<song::CVelmoDoc>();
+    // The document the program opens a file into: the file's song fills it.
+    auto doc = std::make_unique<song::CVelmoDoc>(nullptr, nullptr, nullptr, song::SongStart::Empty);
     songfiles::CFileManager manager(doc.get());
     std::int32_t type = 0;
     std::uint32_t smpte = 0, sub = 0;
@@ -324,7 +325,8 @@ double TimeInFreshProcess(const std::function<bool()>& work) {
 }
 
 bool ImportFile(const std::filesystem::path& path) {
-  song::CVelmoDoc* doc = new song::CVelmoDoc;  // left to the process's end: no teardown timed
+  // Opened as the program opens a file, and left to the process's end: no teardown timed.
+  auto* doc = new song::CVelmoDoc(nullptr, nullptr, nullptr, song::SongStart::Empty);
   songfiles::CFileManager manager(doc);
   std::int32_t type = 0;
   std::uint32_t smpte = 0, sub = 0;

@@ -119,6 +119,47 @@ TEST(SmfImport, Format1TakesNamesChannelsAndDropsAnEmptyFirstTrack) {
   EXPECT_EQ(notes[2].length, 2400);  // 240 ticks
 }
 
+TEST(SmfImport, AFileFillsADocumentStartedEmptyAsItReplacesTheDefaultSong) {
+  // Meter and key from the file, a tempo, a named track of two channels and one of one.
+  const ByteVec conductor = {0x00, 0xFF, 0x58, 0x04, 0x03, 0x02, 0x18, 0x08,
+                             0x00, 0xFF, 0x59, 0x02, 0x02, 0x00,
+                             0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20};
+  const ByteVec piano = {0x00, 0xFF, 0x03, 0x05, 'P', 'i', 'a', 'n', 'o',
+                         0x00, 0x92, 0x3C, 0x40, 0x60, 0x82, 0x3C, 0x00,
+                         0x00, 0x93, 0x40, 0x40, 0x60, 0x83, 0x40, 0x00};
+  const ByteVec bass = {0x00, 0x91, 0x28, 0x40, 0x81, 0x70, 0x28, 0x00};
+  const ByteVec file = SmfFile(1, 96, {conductor, piano, bass});
+  CVelmoDoc replaced;
+  CVelmoDoc filled(nullptr, nullptr, nullptr, SongStart::Empty);
+  EXPECT_EQ(filled.GetTrackCount(), 0u);
+  ASSERT_TRUE(SmfImportImport(replaced, file));
+  ASSERT_TRUE(SmfImportImport(filled, file));
+  ASSERT_EQ(filled.GetTrackCount(), 3u);
+  ASSERT_EQ(filled.GetTrackCount(), replaced.GetTrackCount());
+  for (std::uint32_t t = 0; t < filled.GetTrackCount(); ++t) {
+    SCOPED_TRACE(t);
+    const SongTrackInfo& want = replaced.GetTrack(replaced.FindTrackPosition(t))->Info();
+    const SongTrackInfo& got = filled.GetTrack(filled.FindTrackPosition(t))->Info();
+    EXPECT_EQ(got.name, want.name);
+    EXPECT_EQ(got.kind, want.kind);
+    EXPECT_EQ(got.channel, want.channel);
+  }
+  const std::vector<SeenEvent> want = SongEvents(replaced);
+  const std::vector<SeenEvent> got = SongEvents(filled);
+  ASSERT_EQ(got.size(), want.size());
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(got[i].track, want[i].track);
+    EXPECT_EQ(got[i].tick, want[i].tick);
+    EXPECT_EQ(got[i].type, want[i].type);
+    EXPECT_EQ(got[i].length, want[i].length);
+    EXPECT_EQ(got[i].bytes, want[i].bytes);
+  }
+  // The maps the player reads come from the file's master track.
+  EXPECT_EQ(filled.GetTempo(false), replaced.GetTempo(false));
+  EXPECT_EQ(filled.TickToMeasure(960 * 3).measure, replaced.TickToMeasure(960 * 3).measure);
+}
+
 TEST(SmfImport, OnlyTheLastTempoOfATickStaysAndABlockEndsAtItsLastEvent) {
   const ByteVec tempi = {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20,  // 120 bpm at 0: replaced
                          0x00, 0xFF, 0x51, 0x03, 0x09, 0x27, 0xC0,  // 100 bpm at 0: stays
