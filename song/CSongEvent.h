@@ -10,7 +10,6 @@
 #include <atomic>
 #include <cassert>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <utility>
 

@@ -3,7 +3,7 @@
 // most of a file, become the events of the chunk's own block as they are decoded; the few
 // other events go to the caller. [one thread at a time]
 
-#include "song/CBlock.h"
+#include "song/PosList.h"
 #include "song/CSongEvent.h"
 #include "song/files/ByteCodec.h"
 #include "song/files/NotePairing.h"
